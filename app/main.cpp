@@ -1,0 +1,7 @@
+#include "startup.h"
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    return runProgram(app);
+}

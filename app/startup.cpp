@@ -1,0 +1,65 @@
+#include "startup.h"
+
+#include "messagebox.h"
+#include "u_datos.h"
+#include "u_principal.h"
+
+#include <QFileInfo>
+#include <QIcon>
+
+#include <cstdlib>
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // No title of its own: the executable's name labels the taskbar and the error box.
+    setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportException(QStringLiteral("Unknown exception"));
+    }
+    return false;
+}
+
+void TApplication::reportException(const QString &message)
+{
+    if (!messages::showUnhandledError(applicationName(), message))
+        std::_Exit(EXIT_FAILURE);
+}
+
+int runProgram(TApplication &app)
+{
+    try {
+        // The main window is made first and hidden; it reads the data module only when shown.
+        frmPrincipal = new TfrmPrincipal;
+        d_datos = new Td_datos;
+        if (d_datos->Conectar() != 1) {
+            delete d_datos;
+            d_datos = nullptr;
+            delete frmPrincipal;
+            frmPrincipal = nullptr;
+            return 0;
+        }
+        frmPrincipal->showMaximized();
+        const int code = app.exec();
+        // Windows first: their queries use the data module's connection.
+        delete frmPrincipal;
+        frmPrincipal = nullptr;
+        delete d_datos;
+        d_datos = nullptr;
+        return code;
+    } catch (const std::exception &e) {
+        TApplication::reportException(QString::fromUtf8(e.what()));
+    }
+    return EXIT_FAILURE;
+}

@@ -1,0 +1,59 @@
+#include "u_principal.h"
+#include "ui_u_principal.h"
+
+#include "fonts.h"
+#include "u_datos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+TfrmPrincipal *frmPrincipal = nullptr;
+
+TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmPrincipal)
+{
+    ui->setupUi(this);
+    setCharacterHeight(ui->lblEscuela, 16, true);
+    // Centred on the screen when not maximised.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(ui->btnLanzarTORVIDEN, &QPushButton::clicked, this, &TfrmPrincipal::btnLanzarTORVIDENClick);
+    connect(ui->btnReg_Alumnos, &QPushButton::clicked, this, &TfrmPrincipal::btnReg_AlumnosClick);
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::setEscuela(const QString &name)
+{
+    ui->lblEscuela->setText(name);
+    ui->lblEscuela->adjustSize();
+}
+
+QString TfrmPrincipal::escuela() const { return ui->lblEscuela->text(); }
+
+void TfrmPrincipal::showEvent(QShowEvent *event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+    QWidget::showEvent(event);
+}
+
+void TfrmPrincipal::FormShow()
+{
+    setEscuela(d_datos ? d_datos->sqlSistemaNOM_ESCUELA.AsString() : QString());
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Windows it opened may be open too; the program ends all the same.
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+void TfrmPrincipal::btnLanzarTORVIDENClick() {}
+
+void TfrmPrincipal::btnReg_AlumnosClick() {}

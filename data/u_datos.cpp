@@ -1,0 +1,70 @@
+#include "u_datos.h"
+
+#include "inifile.h"
+#include "messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+Td_datos *d_datos = nullptr;
+
+const char *const Td_datos::DatabaseFileName = "KUVENTA20.GDB";
+const char *const Td_datos::SettingsFileName = "Config.Ini";
+
+namespace {
+
+QString withTrailingSeparator(QString folder)
+{
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    folder = QDir::fromNativeSeparators(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+using Kind = fb::Field::Kind;
+
+Td_datos::Td_datos(const QString &programFolder, const loc::FormatSettings &formats)
+    : m_programFolder(withTrailingSeparator(programFolder)),
+      cnnGeneral(m_programFolder),
+      transGeneral(cnnGeneral),
+      sqlSistema(&cnnGeneral, &transGeneral),
+      sqlSistemaENTIDAD(sqlSistema, "ENTIDAD", Kind::String, 30, true),
+      sqlSistemaORGANISMO(sqlSistema, "ORGANISMO", Kind::String, 100, true),
+      sqlSistemaLUGAR_DE_EXPEDICION(sqlSistema, "LUGAR_DE_EXPEDICION", Kind::String, 120, true),
+      sqlSistemaCICLO(sqlSistema, "CICLO", Kind::String, 9),
+      sqlSistemaF_EST_INICIAL(sqlSistema, "F_EST_INICIAL", Kind::DateTime),
+      sqlSistemaCCT(sqlSistema, "CCT", Kind::String, 10),
+      sqlSistemaNOM_ESCUELA(sqlSistema, "NOM_ESCUELA", Kind::String, 60),
+      sqlSistemaNOM_DIRECTOR(sqlSistema, "NOM_DIRECTOR", Kind::String, 60),
+      sqlSistemaNOM_PROFESOR(sqlSistema, "NOM_PROFESOR", Kind::String, 60),
+      sqlSistemaCVE_GRADO(sqlSistema, "CVE_GRADO", Kind::SmallInt),
+      sqlSistemaCVE_GRUPO(sqlSistema, "CVE_GRUPO", Kind::String, 1),
+      sqlSistemaCVE_TURNO(sqlSistema, "CVE_TURNO", Kind::String, 1),
+      sqlSistemaID_GRUPO(sqlSistema, "ID_GRUPO", Kind::String, 3)
+{
+    cnnGeneral.UserName = "sysdba";
+    cnnGeneral.FormatSettings = formats;
+    sqlSistema.setSQL({QStringLiteral("SELECT *"), QStringLiteral("FROM CFG_SISTEMA"), QString()});
+}
+
+int Td_datos::Conectar()
+{
+    try {
+        cnnGeneral.setConnected(false);
+        const IniFile ini(m_programFolder + QLatin1String(SettingsFileName));
+        cnnGeneral.Password = ini.readString("PRINCIPAL", "PASSWORD");
+        cnnGeneral.DatabaseName = m_programFolder + QLatin1String(DatabaseFileName);
+        cnnGeneral.setConnected(true);
+        sqlSistema.Open();
+        return 1;
+    } catch (const std::exception &) {
+        // The cause is not the teacher's business; one message says it all.
+        messages::show(messages::Kind::Error,
+                       QStringLiteral("Imposible Acceder a la Información"));
+        return 0;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "fbquery.h"
+#include "formatsettings.h"
+
+#include <QString>
+
+// The program's only route to the database: the connection, the one transaction every
+// query runs in, and the configuration record (the row of CFG_SISTEMA). One instance,
+// d_datos, made at start-up and kept until the end; windows bind their queries to
+// cnnGeneral and transGeneral.
+class Td_datos
+{
+public:
+    // programFolder holds Config.Ini and the database; by default the executable's folder.
+    explicit Td_datos(const QString &programFolder = {},
+                      const loc::FormatSettings &formats = loc::FormatSettings::fromSystem());
+    Td_datos(const Td_datos &) = delete;
+    Td_datos &operator=(const Td_datos &) = delete;
+
+    // 1 when connected with the configuration record read; otherwise the error box has been
+    // shown and the result is 0.
+    int Conectar();
+
+    QString programFolder() const { return m_programFolder; }
+
+    static const char *const DatabaseFileName;
+    static const char *const SettingsFileName;
+
+private:
+    QString m_programFolder; // with its trailing separator
+
+public:
+    fb::Connection cnnGeneral;
+    fb::Transaction transGeneral;
+    fb::Query sqlSistema;
+
+    fb::Field sqlSistemaENTIDAD;
+    fb::Field sqlSistemaORGANISMO;
+    fb::Field sqlSistemaLUGAR_DE_EXPEDICION;
+    fb::Field sqlSistemaCICLO;
+    fb::Field sqlSistemaF_EST_INICIAL;
+    fb::Field sqlSistemaCCT;
+    fb::Field sqlSistemaNOM_ESCUELA;
+    fb::Field sqlSistemaNOM_DIRECTOR;
+    fb::Field sqlSistemaNOM_PROFESOR;
+    fb::Field sqlSistemaCVE_GRADO;
+    fb::Field sqlSistemaCVE_GRUPO;
+    fb::Field sqlSistemaCVE_TURNO;
+    fb::Field sqlSistemaID_GRUPO;
+};
+
+extern Td_datos *d_datos;

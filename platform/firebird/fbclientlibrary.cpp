@@ -1,0 +1,122 @@
+#include "fbclientlibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QHash>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace fb {
+
+namespace {
+
+void *openLibrary(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // An empty DLL directory takes the current folder out of the search order.
+    static const bool noCurrentFolder = SetDllDirectoryW(L"");
+    Q_UNUSED(noCurrentFolder);
+    return LoadLibraryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()));
+#else
+    // A plain name makes dlopen search the system's places only, never the working folder.
+    return dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+} // namespace
+
+QStringList ClientLibrary::candidateNames()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("fbembed.dll"), QStringLiteral("fbclient.dll"),
+            QStringLiteral("gds32.dll")};
+#else
+    return {QStringLiteral("libfbembed.so.2.5"), QStringLiteral("libfbclient.so.2"),
+            QStringLiteral("libgds.so.0")};
+#endif
+}
+
+std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programFolder)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const ClientLibrary>> loaded;
+    QMutexLocker lock(&mutex);
+    if (auto it = loaded.constFind(programFolder); it != loaded.cend())
+        return *it;
+
+    for (const QString &name : candidateNames()) {
+        QStringList tries;
+        if (!programFolder.isEmpty())
+            tries << QDir(programFolder).filePath(name);
+        tries << name;
+        for (const QString &path : tries) {
+            if (path != name && !QFile::exists(path))
+                continue;
+            if (void *handle = openLibrary(path)) {
+                std::shared_ptr<const ClientLibrary> lib(new ClientLibrary(handle, path));
+                loaded.insert(programFolder, lib);
+                return lib;
+            }
+        }
+    }
+    throw Error("no Firebird client library could be loaded (tried " +
+                candidateNames().join(QStringLiteral(", ")).toStdString() + ")");
+}
+
+ClientLibrary::ClientLibrary(void *handle, QString fileName)
+    : m_handle(handle), m_fileName(std::move(fileName))
+{
+#define FB_RESOLVE(name) name = reinterpret_cast<decltype(name)>(resolve(#name));
+    FB_RESOLVE(isc_attach_database)
+    FB_RESOLVE(isc_detach_database)
+    FB_RESOLVE(isc_database_info)
+    FB_RESOLVE(isc_start_transaction)
+    FB_RESOLVE(isc_commit_transaction)
+    FB_RESOLVE(isc_rollback_transaction)
+    FB_RESOLVE(isc_dsql_allocate_statement)
+    FB_RESOLVE(isc_dsql_prepare)
+    FB_RESOLVE(isc_dsql_describe)
+    FB_RESOLVE(isc_dsql_describe_bind)
+    FB_RESOLVE(isc_dsql_execute2)
+    FB_RESOLVE(isc_dsql_execute_immediate)
+    FB_RESOLVE(isc_dsql_fetch)
+    FB_RESOLVE(isc_dsql_free_statement)
+    FB_RESOLVE(fb_interpret)
+    FB_RESOLVE(isc_sqlcode)
+#undef FB_RESOLVE
+}
+
+void *ClientLibrary::resolve(const char *name) const
+{
+#ifdef Q_OS_WIN
+    void *p = reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
+#else
+    void *p = dlsym(m_handle, name);
+#endif
+    if (!p)
+        throw Error("the Firebird client library " + m_fileName.toStdString() +
+                    " has no entry point " + name);
+    return p;
+}
+
+void ClientLibrary::check(const ISC_STATUS *status) const
+{
+    if (!(status[0] == 1 && status[1] != 0))
+        return;
+    std::string text;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+        if (!text.empty())
+            text += '\n';
+        text += buffer;
+    }
+    throw Error(text.empty() ? "Firebird error" : text, status[1], isc_sqlcode(status));
+}
+
+} // namespace fb

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "fberror.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <ibase.h>
+
+#include <memory>
+
+namespace fb {
+
+// The Firebird client library, loaded at run time with every entry point the program uses
+// resolved once. A loaded library stays loaded until the process ends.
+class ClientLibrary
+{
+public:
+    // Tries candidateNames() in order, each first in programFolder and then through the
+    // system's own search; the current working folder is never searched.
+    static std::shared_ptr<const ClientLibrary> load(const QString &programFolder);
+    static QStringList candidateNames();
+
+    const QString &fileName() const { return m_fileName; }
+
+    // Throws Error with the library's text when the status vector holds an error.
+    void check(const ISC_STATUS *status) const;
+
+#define FB_ENTRY(name) decltype(&::name) name = nullptr;
+    FB_ENTRY(isc_attach_database)
+    FB_ENTRY(isc_detach_database)
+    FB_ENTRY(isc_database_info)
+    FB_ENTRY(isc_start_transaction)
+    FB_ENTRY(isc_commit_transaction)
+    FB_ENTRY(isc_rollback_transaction)
+    FB_ENTRY(isc_dsql_allocate_statement)
+    FB_ENTRY(isc_dsql_prepare)
+    FB_ENTRY(isc_dsql_describe)
+    FB_ENTRY(isc_dsql_describe_bind)
+    FB_ENTRY(isc_dsql_execute2)
+    FB_ENTRY(isc_dsql_execute_immediate)
+    FB_ENTRY(isc_dsql_fetch)
+    FB_ENTRY(isc_dsql_free_statement)
+    FB_ENTRY(fb_interpret)
+    FB_ENTRY(isc_sqlcode)
+#undef FB_ENTRY
+
+private:
+    explicit ClientLibrary(void *handle, QString fileName);
+    void *resolve(const char *name) const;
+
+    void *m_handle;
+    QString m_fileName;
+};
+
+} // namespace fb

@@ -1,0 +1,160 @@
+#include "fbconnection.h"
+#include "fbquery.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace fb {
+
+namespace {
+
+QByteArray nativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toLocal8Bit();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+void appendDpb(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    if (value.size() > 255)
+        throw Error("connection parameter too long");
+    dpb += tag;
+    dpb += char(value.size());
+    dpb += value;
+}
+
+} // namespace
+
+Connection::Connection(QString programFolder) : m_programFolder(std::move(programFolder)) {}
+
+Connection::~Connection()
+{
+    try {
+        setConnected(false);
+    } catch (const Error &) {
+        // A destructor has nobody to tell; the engine rolls back what the attachment left.
+    }
+}
+
+const ClientLibrary &Connection::client() const
+{
+    if (!m_client)
+        throw Error("the connection is not open");
+    return *m_client;
+}
+
+void Connection::setConnected(bool connected)
+{
+    if (connected == Connected())
+        return;
+    if (!connected) {
+        for (Transaction *t : m_transactions)
+            t->Rollback();
+        ISC_STATUS_ARRAY status;
+        m_client->isc_detach_database(status, &m_db);
+        m_db = 0; // the handle is gone whatever the engine says
+        m_client->check(status);
+        return;
+    }
+
+    m_client = ClientLibrary::load(m_programFolder);
+    QByteArray dpb(1, char(isc_dpb_version1));
+    appendDpb(dpb, isc_dpb_user_name, UserName);
+    if (!Password.isEmpty())
+        appendDpb(dpb, isc_dpb_password, Password);
+
+    const QByteArray path = nativePath(DatabaseName);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
+                                  short(dpb.size()), dpb.constData());
+    m_client->check(status);
+    m_db = db;
+
+    const char item = isc_info_db_sql_dialect;
+    char reply[16] = {};
+    m_client->isc_database_info(status, &m_db, 1, &item, sizeof reply, reply);
+    if (status[0] == 1 && status[1] == 0 && reply[0] == isc_info_db_sql_dialect) {
+        const int length = static_cast<unsigned char>(reply[1]) | static_cast<unsigned char>(reply[2]) << 8;
+        if (length >= 1)
+            m_dialect = static_cast<unsigned char>(reply[3]);
+    }
+}
+
+void Connection::CreateDatabase(const QString &path, const QByteArray &user,
+                                const QByteArray &password, const QString &programFolder)
+{
+    auto client = ClientLibrary::load(programFolder);
+    auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
+    QByteArray sql = "CREATE DATABASE " + quoted(nativePath(path)) + " USER " + quoted(user);
+    if (!password.isEmpty())
+        sql += " PASSWORD " + quoted(password);
+    sql += " PAGE_SIZE 8192";
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
+    client->check(status);
+    client->isc_detach_database(status, &db);
+    client->check(status);
+}
+
+Transaction::Transaction(Connection &database) : m_database(database)
+{
+    m_database.m_transactions.append(this);
+}
+
+Transaction::~Transaction()
+{
+    try {
+        Rollback();
+    } catch (const Error &) {
+    }
+    for (Query *q : m_queries)
+        q->m_transaction = nullptr;
+    m_database.m_transactions.removeOne(this);
+}
+
+void Transaction::StartTransaction()
+{
+    if (Active())
+        throw Error("the transaction is already active");
+    ISC_STATUS_ARRAY status;
+    // No parameter block: the database's defaults apply.
+    m_database.client().isc_start_transaction(status, &m_tr, 1, m_database.handle(), 0, nullptr);
+    m_database.client().check(status);
+}
+
+void Transaction::closeQueries()
+{
+    for (Query *q : m_queries) {
+        q->Close();
+        q->Unprepare();
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!Active())
+        throw Error("no transaction is active");
+    closeQueries();
+    ISC_STATUS_ARRAY status;
+    m_database.client().isc_commit_transaction(status, &m_tr);
+    m_database.client().check(status);
+}
+
+void Transaction::Rollback()
+{
+    if (!Active())
+        return;
+    closeQueries();
+    ISC_STATUS_ARRAY status;
+    m_database.client().isc_rollback_transaction(status, &m_tr);
+    m_tr = 0; // a failed rollback still leaves nothing to roll back on this handle
+    m_database.client().check(status);
+}
+
+} // namespace fb

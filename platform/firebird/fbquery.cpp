@@ -1,0 +1,444 @@
+#include "fbquery.h"
+
+#include <cstring>
+
+namespace fb {
+
+namespace {
+
+constexpr int JulianDayOfEngineEpoch = 2400001; // 1858-11-17, day 0 of ISC_DATE
+
+std::optional<qint64> parseDecimal(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size() || text.size() - i > 18)
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9')
+            return std::nullopt;
+    return text.toLongLong();
+}
+
+Error invalidInteger(const QByteArray &text)
+{
+    return Error("\"" + text.toStdString() + "\" is an invalid integer");
+}
+
+struct XsqldaArea {
+    std::unique_ptr<char[]> area;
+    XSQLDA *da;
+    explicit XsqldaArea(int count)
+        : area(new char[XSQLDA_LENGTH(std::max(count, 1))]()),
+          da(reinterpret_cast<XSQLDA *>(area.get()))
+    {
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(std::max(count, 1));
+    }
+};
+
+qint64 integerOf(const char *data, short type)
+{
+    switch (type) {
+    case SQL_SHORT: { ISC_SHORT v; std::memcpy(&v, data, sizeof v); return v; }
+    case SQL_LONG: { ISC_LONG v; std::memcpy(&v, data, sizeof v); return v; }
+    default: { ISC_INT64 v; std::memcpy(&v, data, sizeof v); return v; }
+    }
+}
+
+QString scaled(qint64 v, short scale)
+{
+    if (scale >= 0) {
+        QString s = QString::number(v);
+        return scale ? s + QString(scale, QLatin1Char('0')) : s;
+    }
+    const bool negative = v < 0;
+    QString digits = QString::number(negative ? -v : v).rightJustified(-scale + 1, QLatin1Char('0'));
+    digits.insert(digits.size() + scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace
+
+// ---- Field -------------------------------------------------------------------------------
+
+Field::Field(Query &query, QString fieldName, Kind kind, int size, bool required)
+    : m_query(query), m_fieldName(std::move(fieldName)), m_kind(kind), m_size(size),
+      m_required(required)
+{
+    m_query.m_fields.append(this);
+}
+
+Field::~Field() { m_query.m_fields.removeOne(this); }
+
+bool Field::IsNull() const
+{
+    const auto *c = m_query.column(m_column);
+    return !c || c->isNull;
+}
+
+QString Field::AsString() const
+{
+    const auto *c = m_query.column(m_column);
+    return c && !c->isNull ? m_query.columnText(*c) : QString();
+}
+
+QString Field::Text() const { return AsString(); }
+
+int Field::AsInteger() const
+{
+    const auto *c = m_query.column(m_column);
+    if (m_kind == Kind::String) {
+        const QByteArray text = AsString().toUtf8();
+        const auto v = parseDecimal(text);
+        if (!v || *v < INT_MIN || *v > INT_MAX)
+            throw invalidInteger(text);
+        return int(*v);
+    }
+    if (!c || c->isNull)
+        return 0;
+    if (c->type == SQL_SHORT || c->type == SQL_LONG || c->type == SQL_INT64)
+        return int(integerOf(c->data.constData(), c->type));
+    throw Error("field " + m_fieldName.toStdString() + " cannot be read as an integer");
+}
+
+std::optional<loc::DateTimeValue> Field::AsDateTime() const
+{
+    const auto *c = m_query.column(m_column);
+    if (!c || c->isNull)
+        return std::nullopt;
+    if (c->type != SQL_TIMESTAMP && c->type != SQL_TYPE_DATE)
+        throw Error("field " + m_fieldName.toStdString() + " is not a date");
+    return Query::dateTimeOf(*c);
+}
+
+// ---- Query -------------------------------------------------------------------------------
+
+Query::Query(Connection *database, Transaction *transaction) : m_database(database)
+{
+    setTransaction(transaction);
+}
+
+Query::~Query()
+{
+    try {
+        Close();
+        Unprepare();
+    } catch (const Error &) {
+    }
+    if (m_transaction)
+        m_transaction->m_queries.removeOne(this);
+}
+
+void Query::setTransaction(Transaction *transaction)
+{
+    if (m_transaction == transaction)
+        return;
+    Close();
+    Unprepare();
+    if (m_transaction)
+        m_transaction->m_queries.removeOne(this);
+    m_transaction = transaction;
+    if (m_transaction)
+        m_transaction->m_queries.append(this);
+}
+
+void Query::setSQL(const QStringList &lines)
+{
+    Close();
+    Unprepare();
+    m_sql = lines.join(QLatin1Char('\n'));
+    m_parsed = ParsedSql::parse(m_sql);
+    QList<Param> params;
+    for (const QString &name : m_parsed.markerNames) {
+        const bool known = std::any_of(params.cbegin(), params.cend(), [&](const Param &p) {
+            return p.Name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (known)
+            continue;
+        auto old = std::find_if(m_params.cbegin(), m_params.cend(), [&](const Param &p) {
+            return p.Name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        params.append(old != m_params.cend() ? *old : Param(name));
+    }
+    m_params = std::move(params);
+}
+
+Param &Query::ParamByName(const QString &name)
+{
+    for (Param &p : m_params)
+        if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p;
+    throw Error("parameter \"" + name.toStdString() + "\" not found");
+}
+
+Field *Query::FindField(const QString &name) const
+{
+    for (Field *f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+QList<QByteArray> Query::columnNames() const
+{
+    QList<QByteArray> names;
+    for (int i = 0; m_output && i < m_output->sqld; ++i)
+        names << QByteArray(m_output->sqlvar[i].aliasname, m_output->sqlvar[i].aliasname_length);
+    return names;
+}
+
+Field &Query::FieldByName(const QString &name) const
+{
+    if (Field *f = FindField(name))
+        return *f;
+    throw Error("field \"" + name.toStdString() + "\" not found");
+}
+
+void Query::requireReady()
+{
+    if (!m_database)
+        throw Error("the query has no database");
+    if (!m_transaction)
+        throw Error("the query has no transaction");
+    if (!m_database->Connected())
+        throw Error("the database is not connected");
+    if (!m_transaction->Active())
+        m_transaction->StartTransaction();
+}
+
+void Query::prepare()
+{
+    const ClientLibrary &api = m_database->client();
+    ISC_STATUS_ARRAY status;
+    m_database->client().isc_dsql_allocate_statement(status, m_database->handle(), &m_stmt);
+    api.check(status);
+    try {
+        XsqldaArea out(1);
+        api.isc_dsql_prepare(status, m_transaction->handle(), &m_stmt, 0, m_parsed.sql.constData(),
+                             m_database->dialect(), out.da);
+        api.check(status);
+        if (out.da->sqld > out.da->sqln) {
+            out = XsqldaArea(out.da->sqld);
+            api.isc_dsql_describe(status, &m_stmt, SQLDA_VERSION1, out.da);
+            api.check(status);
+        }
+        XsqldaArea in(std::max<int>(1, m_parsed.markerNames.size()));
+        api.isc_dsql_describe_bind(status, &m_stmt, SQLDA_VERSION1, in.da);
+        api.check(status);
+        if (in.da->sqld != m_parsed.markerNames.size())
+            throw Error("the statement's parameters do not match its text");
+        m_outputArea = std::move(out.area);
+        m_output = out.da;
+        m_inputArea = std::move(in.area);
+        m_input = in.da;
+    } catch (...) {
+        Unprepare();
+        throw;
+    }
+}
+
+void Query::Unprepare()
+{
+    if (m_stmt && m_database && m_database->Connected()) {
+        ISC_STATUS_ARRAY status;
+        m_database->client().isc_dsql_free_statement(status, &m_stmt, DSQL_drop);
+    }
+    m_stmt = 0;
+    m_input = m_output = nullptr;
+    m_inputArea.reset();
+    m_outputArea.reset();
+}
+
+void Query::Open()
+{
+    if (m_active)
+        return;
+    execute(true);
+}
+
+void Query::ExecSQL()
+{
+    Close();
+    execute(false);
+}
+
+void Query::Close()
+{
+    m_active = false;
+    m_hasRow = false;
+    m_row.clear();
+}
+
+void Query::execute(bool fetchFirst)
+{
+    requireReady();
+    if (!m_stmt)
+        prepare();
+    const ClientLibrary &api = m_database->client();
+
+    // Input values, converted as the described column types want them.
+    const int inputs = m_input->sqld;
+    QList<QByteArray> buffers(inputs);
+    QList<ISC_SHORT> indicators(inputs, 0);
+    for (int i = 0; i < inputs; ++i) {
+        XSQLVAR &var = m_input->sqlvar[i];
+        const Param &param = ParamByName(m_parsed.markerNames[i]);
+        const short type = var.sqltype & ~1;
+        QByteArray &buf = buffers[i];
+        var.sqlind = &indicators[i];
+        var.sqlscale = type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64 ? var.sqlscale : 0;
+        if (param.IsNull()) {
+            indicators[i] = -1;
+            var.sqltype = short(type | 1);
+            buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
+        } else if (type == SQL_TEXT) {
+            // CHAR: blank-padded or cut to the column's length in bytes.
+            buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
+            var.sqltype = SQL_TEXT | 1;
+        } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
+            const auto v = parseDecimal(param.bytes());
+            if (!v)
+                throw invalidInteger(param.bytes());
+            const ISC_INT64 value = *v;
+            buf = QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+            var.sqltype = SQL_INT64 | 1;
+            var.sqllen = sizeof value;
+        } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
+            const auto v = loc::strToDateTime(param.AsString(), m_database->FormatSettings,
+                                              QDate::currentDate());
+            if (!v)
+                throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
+            ISC_TIMESTAMP ts;
+            ts.timestamp_date = ISC_DATE(v->date.toJulianDay() - JulianDayOfEngineEpoch);
+            ts.timestamp_time = v->ticks;
+            if (type == SQL_TIMESTAMP) {
+                buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
+                var.sqllen = sizeof ts;
+            } else {
+                buf = QByteArray(reinterpret_cast<const char *>(&ts.timestamp_date), sizeof(ISC_DATE));
+                var.sqllen = sizeof(ISC_DATE);
+            }
+            var.sqltype = short(type | 1);
+        } else {
+            // VARCHAR and everything else go as text: the engine converts, and refuses a
+            // text longer than the column.
+            buf = param.bytes();
+            if (buf.size() > 32765)
+                throw Error("parameter " + param.Name().toStdString() + " is too long");
+            var.sqltype = SQL_TEXT | 1;
+            var.sqllen = short(buf.size());
+            var.sqlsubtype = 0;
+        }
+        if (buf.isEmpty())
+            buf.resize(1); // sqldata must point somewhere even for an empty text
+        var.sqldata = buf.data();
+    }
+
+    // Persistent fields are bound by name before anything is read.
+    if (fetchFirst) {
+        for (Field *f : m_fields) {
+            f->m_column = -1;
+            for (int i = 0; i < m_output->sqld; ++i) {
+                const XSQLVAR &var = m_output->sqlvar[i];
+                const QByteArray alias(var.aliasname, var.aliasname_length);
+                if (QString::fromUtf8(alias).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                    f->m_column = i;
+                    break;
+                }
+            }
+            if (f->m_column < 0)
+                throw Error("field \"" + f->FieldName().toStdString() + "\" not found in the result");
+        }
+    }
+
+    ISC_STATUS_ARRAY status;
+    api.isc_dsql_execute2(status, m_transaction->handle(), &m_stmt, SQLDA_VERSION1,
+                          inputs ? m_input : nullptr, nullptr);
+    api.check(status);
+    if (!fetchFirst)
+        return;
+
+    const int outputs = m_output->sqld;
+    QList<QByteArray> out(outputs);
+    QList<ISC_SHORT> outIndicators(outputs, 0);
+    for (int i = 0; i < outputs; ++i) {
+        XSQLVAR &var = m_output->sqlvar[i];
+        const short type = var.sqltype & ~1;
+        out[i] = QByteArray(var.sqllen + (type == SQL_VARYING ? 2 : 0), '\0');
+        var.sqldata = out[i].data();
+        var.sqlind = &outIndicators[i];
+    }
+    const ISC_STATUS fetched = api.isc_dsql_fetch(status, &m_stmt, SQLDA_VERSION1, m_output);
+    if (fetched != 100)
+        api.check(status);
+    QList<Column> row;
+    if (fetched == 0) {
+        for (int i = 0; i < outputs; ++i) {
+            const XSQLVAR &var = m_output->sqlvar[i];
+            Column c;
+            c.name = QByteArray(var.aliasname, var.aliasname_length);
+            c.type = short(var.sqltype & ~1);
+            c.scale = var.sqlscale;
+            c.length = var.sqllen;
+            c.isNull = (var.sqltype & 1) && outIndicators[i] < 0;
+            c.data = out[i];
+            row.append(std::move(c));
+        }
+    }
+    // Nothing moves the cursor: the first row is all the program reads.
+    api.isc_dsql_free_statement(status, &m_stmt, DSQL_close);
+    api.check(status);
+    m_row = std::move(row);
+    m_hasRow = fetched == 0;
+    m_active = true;
+}
+
+loc::DateTimeValue Query::dateTimeOf(const Column &c)
+{
+    loc::DateTimeValue v;
+    ISC_TIMESTAMP ts{};
+    const size_t size = c.type == SQL_TIMESTAMP ? sizeof ts : sizeof(ISC_DATE);
+    if (size_t(c.data.size()) < size)
+        return v;
+    std::memcpy(&ts, c.data.constData(), size);
+    v.date = QDate::fromJulianDay(qint64(ts.timestamp_date) + JulianDayOfEngineEpoch);
+    v.ticks = c.type == SQL_TIMESTAMP ? ts.timestamp_time : 0;
+    return v;
+}
+
+const Query::Column *Query::column(int index) const
+{
+    if (!m_active || !m_hasRow || index < 0 || index >= m_row.size())
+        return nullptr;
+    return &m_row[index];
+}
+
+QString Query::columnText(const Column &c) const
+{
+    const char *data = c.data.constData();
+    switch (c.type) {
+    case SQL_TEXT:
+        return QString::fromUtf8(data, c.length);
+    case SQL_VARYING: {
+        ISC_USHORT length;
+        std::memcpy(&length, data, sizeof length);
+        return QString::fromUtf8(data + 2, length);
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scaled(integerOf(data, c.type), c.scale);
+    case SQL_FLOAT: { float v; std::memcpy(&v, data, sizeof v); return QString::number(v); }
+    case SQL_DOUBLE: { double v; std::memcpy(&v, data, sizeof v); return QString::number(v); }
+    case SQL_BOOLEAN: return data[0] ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+        return loc::dateTimeToStr(dateTimeOf(c), m_database->FormatSettings);
+    default:
+        return {};
+    }
+}
+
+} // namespace fb

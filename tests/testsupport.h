@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+
+// One message box as the user would have seen it.
+struct ShownBox {
+    QMessageBox::Icon icon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records every box while alive instead of showing it, answering with 'answer'.
+class BoxRecorder
+{
+public:
+    explicit BoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok);
+    ~BoxRecorder();
+    QList<ShownBox> boxes;
+};
+
+// A temporary program folder with a database and, optionally, a Config.Ini.
+class ProgramFolder
+{
+public:
+    ProgramFolder();
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString database() const { return file(QStringLiteral("KUVENTA20.GDB")); }
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Runs SQL against a database file outside the program and returns the first row's columns
+// as text (null as "<null>").
+QStringList firstRow(const QString &database, const QString &select);
+void execute(const QString &database, const QString &sql);

@@ -1,0 +1,332 @@
+#include "fbquery.h"
+#include "fbsqlparams.h"
+#include "sampledb.h"
+#include "testsupport.h"
+
+#include <QTest>
+
+using fb::Field;
+using Kind = fb::Field::Kind;
+
+namespace {
+
+// A fresh database with one table shaped like the configuration table, plus an extra column.
+struct Fixture {
+    QTemporaryDir dir;
+    QString path = dir.filePath("T.GDB");
+    fb::Connection db;
+    fb::Transaction tr{db};
+
+    explicit Fixture(const QStringList &rows = {})
+    {
+        QStringList sql{"CREATE TABLE T (ID INTEGER, CCT CHAR(10), NOMBRE VARCHAR(9), "
+                        "GRADO SMALLINT, FECHA TIMESTAMP, EXTRA BLOB SUB_TYPE TEXT)"};
+        for (const QString &r : rows)
+            sql << "INSERT INTO T VALUES " + r;
+        sampledb::createWith(path, sql);
+        db.DatabaseName = path;
+        db.UserName = "SYSDBA";
+        db.FormatSettings = {"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
+        db.Open();
+    }
+};
+
+} // namespace
+
+class TestFirebird : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsRowWithPersistentFields();
+    void fieldsAreNullWithoutRow();
+    void missingColumnFailsOpen();
+    void attachFailuresCarryEngineText_data();
+    void attachFailuresCarryEngineText();
+    void textParameters_data();
+    void textParameters();
+    void varcharTooLongIsRefused();
+    void integerAndDateParameters_data();
+    void integerAndDateParameters();
+    void commitClosesQueriesAndRollbackUndoes();
+    void closingConnectionRollsBack();
+    void statementReusedAcrossTransactions();
+    void parameterMarkers_data();
+    void parameterMarkers();
+};
+
+void TestFirebird::readsRowWithPersistentFields()
+{
+    Fixture f({"(1, 'AB123', 'JUÁREZ', 3, '2026-09-30 08:15:00', 'x')",
+               "(2, 'ZZ', 'OTRA', 4, NULL, NULL)"});
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL({"SELECT *", "FROM T", ""});
+    // Names differ in case from the columns; EXTRA is never declared.
+    Field cct(q, "cct", Kind::String, 10);
+    Field nombre(q, "Nombre", Kind::String, 9);
+    Field grado(q, "GRADO", Kind::SmallInt);
+    Field fecha(q, "FECHA", Kind::DateTime);
+    QVERIFY(!f.tr.Active());
+    q.Open();
+    QVERIFY(f.tr.Active()); // opening started it
+    QCOMPARE(cct.AsString(), QString("AB123     "));
+    QCOMPARE(nombre.AsString(), QString("JUÁREZ"));
+    QCOMPARE(grado.AsInteger(), 3);
+    QCOMPARE(grado.AsString(), QString("3"));
+    QCOMPARE(fecha.Text(), QString("30/09/2026 08:15:00"));
+    QCOMPARE(&q.FieldByName("NOMBRE"), &nombre);
+    QVERIFY_THROWS_EXCEPTION(fb::Error, q.FieldByName("EXTRA"));
+}
+
+void TestFirebird::fieldsAreNullWithoutRow()
+{
+    Fixture f({"(1, NULL, NULL, NULL, NULL, NULL)"});
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL({"SELECT * FROM T"});
+    Field cct(q, "CCT", Kind::String, 10);
+    Field grado(q, "GRADO", Kind::SmallInt);
+    Field fecha(q, "FECHA", Kind::DateTime);
+
+    q.Open(); // a row of nulls
+    QVERIFY(cct.IsNull());
+    QCOMPARE(cct.AsString(), QString());
+    QCOMPARE(grado.AsInteger(), 0);
+    QCOMPARE(fecha.Text(), QString());
+    QVERIFY_THROWS_EXCEPTION(fb::Error, cct.AsInteger());
+
+    execute(f.path, "DELETE FROM T");
+    q.Close();
+    f.tr.Commit();
+    q.Open(); // no row at all
+    QVERIFY(q.Active());
+    QVERIFY(q.IsEmpty());
+    QCOMPARE(grado.AsInteger(), 0);
+    QCOMPARE(cct.Text(), QString());
+
+    q.Close(); // and closed
+    QVERIFY(grado.IsNull());
+}
+
+void TestFirebird::missingColumnFailsOpen()
+{
+    Fixture f({"(1, 'A', 'B', 1, NULL, NULL)"});
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL({"SELECT * FROM T"});
+    Field missing(q, "ID_GRUPO", Kind::String, 3);
+    try {
+        q.Open();
+        QFAIL("opened without its column");
+    } catch (const fb::Error &e) {
+        QVERIFY2(QString(e.what()).contains("ID_GRUPO"), e.what());
+    }
+    QVERIFY(!q.Active());
+}
+
+void TestFirebird::attachFailuresCarryEngineText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("this is not a database\n").repeated(500);
+}
+
+void TestFirebird::attachFailuresCarryEngineText()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("KUVENTA20.GDB");
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    fb::Connection db;
+    db.DatabaseName = path;
+    db.UserName = "sysdba";
+    try {
+        db.Open();
+        QFAIL("attached to something that is no database");
+    } catch (const fb::Error &e) {
+        QVERIFY(e.engineCode() != 0);
+        QVERIFY(std::string(e.what()).size() > 10);
+    }
+    QVERIFY(!db.Connected());
+}
+
+void TestFirebird::textParameters_data()
+{
+    QTest::addColumn<QString>("cct");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("storedCct");
+    QTest::addColumn<int>("nombreBytes");
+
+    QTest::newRow("CHAR padded") << "AB" << "X" << "AB        " << 1;
+    QTest::newRow("CHAR cut at its length") << "ABCDEFGHIJKLMN" << "X" << "ABCDEFGHIJ" << 1;
+    QTest::newRow("VARCHAR exactly full") << "A" << "123456789" << "A         " << 9;
+    QTest::newRow("UTF-8 stored as bytes") << "Ñ" << "ÑAÑA" << "Ñ        " << 6;
+    QTest::newRow("empty text is not null") << "" << "" << "          " << 0;
+}
+
+void TestFirebird::textParameters()
+{
+    QFETCH(QString, cct);
+    QFETCH(QString, nombre);
+    QFETCH(QString, storedCct);
+    QFETCH(int, nombreBytes);
+    Fixture f({"(1, NULL, NULL, NULL, NULL, NULL)"});
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET CCT = :CCT, NOMBRE = :NOMBRE"});
+    update.ParamByName("cct").setAsString(cct);
+    update.ParamByName("NOMBRE").setAsString(nombre);
+    update.ExecSQL();
+    f.tr.Commit();
+
+    const QStringList row = firstRow(f.path, "SELECT CCT, NOMBRE, OCTET_LENGTH(NOMBRE) FROM T");
+    QCOMPARE(row[0], storedCct);
+    QCOMPARE(row[1], nombre);
+    QCOMPARE(row[2].toInt(), nombreBytes);
+}
+
+void TestFirebird::varcharTooLongIsRefused()
+{
+    Fixture f({"(1, NULL, 'ANTES', NULL, NULL, NULL)"});
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET NOMBRE = :NOMBRE"});
+    // Nine characters, but ten bytes: the column counts bytes.
+    for (const QString &text : {QString("2015-20166"), QString("ÑAAAAAAAA")}) {
+        update.ParamByName("NOMBRE").setAsString(text);
+        try {
+            update.ExecSQL();
+            QFAIL(qPrintable("accepted " + text));
+        } catch (const fb::Error &e) {
+            QVERIFY2(QString(e.what()).contains("truncation"), e.what());
+        }
+        f.tr.Rollback();
+    }
+    QCOMPARE(firstRow(f.path, "SELECT NOMBRE FROM T"), QStringList{"ANTES"});
+}
+
+void TestFirebird::integerAndDateParameters_data()
+{
+    QTest::addColumn<QString>("grado");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("both good") << "3" << "30/09/2026" << true << "3|2026-09-30 00:00:00.0000";
+    QTest::newRow("zero grade") << "0" << "1/2/27 10:30" << true << "0|2027-02-01 10:30:00.0000";
+    QTest::newRow("fraction truncated") << "-1" << "1/2/2027 10:30:05.98765" << true
+                                        << "-1|2027-02-01 10:30:05.9876";
+    QTest::newRow("empty grade") << "" << "30/09/2026" << false << "";
+    QTest::newRow("grade not a number") << "3A" << "30/09/2026" << false << "";
+    QTest::newRow("grade too large") << "40000" << "30/09/2026" << false << "";
+    QTest::newRow("empty date") << "3" << "" << false << "";
+    QTest::newRow("date not a date") << "3" << "31/02/2026" << false << "";
+}
+
+void TestFirebird::integerAndDateParameters()
+{
+    QFETCH(QString, grado);
+    QFETCH(QString, fecha);
+    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
+    Fixture f({"(1, NULL, NULL, 9, '2000-01-01', NULL)"});
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET GRADO = :GRADO, FECHA = :FECHA"});
+    update.ParamByName("GRADO").setAsString(grado);
+    update.ParamByName("FECHA").setAsString(fecha);
+    bool ok = true;
+    try {
+        update.ExecSQL();
+        f.tr.Commit();
+    } catch (const fb::Error &) {
+        ok = false;
+        f.tr.Rollback();
+    }
+    QCOMPARE(ok, accepted);
+    const QStringList row = firstRow(f.path, "SELECT GRADO, CAST(FECHA AS VARCHAR(30)) FROM T");
+    QCOMPARE(row.join('|'), accepted ? stored : QString("9|2000-01-01 00:00:00.0000"));
+}
+
+void TestFirebird::commitClosesQueriesAndRollbackUndoes()
+{
+    Fixture f({"(1, 'A', 'ANTES', 1, NULL, NULL)"});
+    fb::Query select(&f.db, &f.tr);
+    select.setSQL({"SELECT * FROM T"});
+    Field nombre(select, "NOMBRE", Kind::String);
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET NOMBRE = :N"});
+
+    select.Open();
+    update.ParamByName("N").setAsString("DESPUES");
+    update.ExecSQL();
+    f.tr.Rollback();
+    QVERIFY(!select.Active());
+    QVERIFY(!select.Prepared());
+    QVERIFY(!f.tr.Active());
+    f.tr.Rollback(); // nothing active: nothing happens
+    select.Open();
+    QCOMPARE(nombre.AsString(), QString("ANTES"));
+
+    update.ExecSQL();
+    f.tr.Commit();
+    QVERIFY(!select.Active());
+    QVERIFY(!f.tr.Active());
+    select.Open();
+    QCOMPARE(nombre.AsString(), QString("DESPUES"));
+    QVERIFY_THROWS_EXCEPTION(fb::Error, (f.tr.Commit(), f.tr.Commit()));
+}
+
+void TestFirebird::closingConnectionRollsBack()
+{
+    Fixture f({"(1, 'A', 'ANTES', 1, NULL, NULL)"});
+    {
+        fb::Query update(&f.db, &f.tr);
+        update.setSQL({"UPDATE T SET NOMBRE = 'NUNCA'"});
+        update.ExecSQL();
+        QVERIFY(f.tr.Active());
+        f.db.Close();
+        QVERIFY(!f.tr.Active());
+    }
+    QCOMPARE(firstRow(f.path, "SELECT NOMBRE FROM T"), QStringList{"ANTES"});
+}
+
+void TestFirebird::statementReusedAcrossTransactions()
+{
+    Fixture f({"(1, NULL, NULL, 0, NULL, NULL)"});
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET GRADO = GRADO + :PASO"});
+    update.ParamByName("PASO").setAsString("2");
+    for (int i = 0; i < 3; ++i) {
+        update.ExecSQL();
+        f.tr.Commit();
+    }
+    QCOMPARE(firstRow(f.path, "SELECT GRADO FROM T"), QStringList{"6"});
+    QVERIFY_THROWS_EXCEPTION(fb::Error, update.ParamByName("OTRO"));
+}
+
+void TestFirebird::parameterMarkers_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("plain") << "SET A = :A, B = :B_2" << "SET A = ?, B = ?" << QStringList{"A", "B_2"};
+    QTest::newRow("repeated") << ":X + :X" << "? + ?" << QStringList{"X", "X"};
+    QTest::newRow("in literal") << "':NO' || :SI" << "':NO' || ?" << QStringList{"SI"};
+    QTest::newRow("doubled quote in literal") << "'it''s :NO' || :SI" << "'it''s :NO' || ?" << QStringList{"SI"};
+    QTest::newRow("quoted identifier") << "\":NO\" = :SI" << "\":NO\" = ?" << QStringList{"SI"};
+    QTest::newRow("line comment") << "-- :NO\n:SI" << "-- :NO\n?" << QStringList{"SI"};
+    QTest::newRow("block comment") << "/* :NO */ :SI" << "/* :NO */ ?" << QStringList{"SI"};
+    QTest::newRow("statement end") << "ID_GRUPO = :ID_GRUPO ;" << "ID_GRUPO = ? ;" << QStringList{"ID_GRUPO"};
+}
+
+void TestFirebird::parameterMarkers()
+{
+    QFETCH(QString, sql);
+    const fb::ParsedSql parsed = fb::ParsedSql::parse(sql);
+    QTEST(QString::fromUtf8(parsed.sql), "expected");
+    QTEST(parsed.markerNames, "names");
+}
+
+QTEST_GUILESS_MAIN(TestFirebird)
+#include "tst_firebird.moc"
