@@ -1,4 +1,143 @@
+#include "sampledb.h"
+#include "testsupport.h"
+#include "u_datos.h"
+
+#include <QDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT private slots: void x() { QVERIFY(true); } };
-QTEST_MAIN(T)
+
+namespace {
+
+const loc::FormatSettings Mexico{"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
+
+QString rowValues(const QString &cct, const QString &escuela)
+{
+    return QString("('CHIAPAS', 'SEP', 'TUXTLA', '2026-2027', '2026-09-30', %1, %2, 'DIRECTORA', "
+                   "NULL, 3, 'B', '2', '3B2')")
+        .arg(cct, escuela);
+}
+
+} // namespace
+
+class TestDatos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void connectsAndExposesRecord();
+    void failuresShowOneBox_data();
+    void failuresShowOneBox();
+    void extraColumnsIgnored();
+    void passwordFromSettings_data();
+    void passwordFromSettings();
+};
+
+void TestDatos::connectsAndExposesRecord()
+{
+    ProgramFolder folder;
+    sampledb::createWith(folder.database(), {sampledb::configTableDdl(),
+                                             "INSERT INTO CFG_SISTEMA VALUES " +
+                                                 rowValues("'AB123'", "NULL")});
+    BoxRecorder boxes;
+    Td_datos datos(folder.path(), Mexico);
+    QCOMPARE(datos.Conectar(), 1);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(datos.cnnGeneral.DatabaseName, folder.path() + "KUVENTA20.GDB");
+    QVERIFY(datos.transGeneral.Active());
+    QCOMPARE(datos.sqlSistemaCCT.AsString(), QString("AB123     "));
+    QCOMPARE(datos.sqlSistemaCICLO.AsString(), QString("2026-2027"));
+    QCOMPARE(datos.sqlSistemaF_EST_INICIAL.Text(), QString("30/09/2026"));
+    QCOMPARE(datos.sqlSistemaNOM_ESCUELA.AsString(), QString());
+    QCOMPARE(datos.sqlSistemaNOM_PROFESOR.Text(), QString());
+    QCOMPARE(datos.sqlSistemaCVE_GRADO.AsInteger(), 3);
+    QCOMPARE(datos.sqlSistemaCVE_TURNO.AsString(), QString("2"));
+    QCOMPARE(datos.sqlSistemaID_GRUPO.AsString(), QString("3B2"));
+    QCOMPARE(datos.sqlSistema.Fields().size(), 13);
+}
+
+void TestDatos::failuresShowOneBox_data()
+{
+    QTest::addColumn<QStringList>("statements"); // empty: no database file at all
+    QTest::addColumn<QByteArray>("rawFile");     // written instead of a database
+    QTest::addColumn<bool>("settingsUnreadable"); // Config.Ini is there but no file to read
+
+    const QStringList good{sampledb::configTableDdl(),
+                           "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'A'", "'B'")};
+    QTest::newRow("missing file") << QStringList() << QByteArray() << false;
+    QTest::newRow("not a database") << QStringList() << QByteArray(8192, 'x') << false;
+    QTest::newRow("no configuration table") << QStringList{"CREATE TABLE OTRA (A INTEGER)"}
+                                            << QByteArray() << false;
+    QString withoutIdGrupo = sampledb::configTableDdl();
+    withoutIdGrupo.replace(",\n  ID_GRUPO CHAR(3)", "");
+    QTest::newRow("table without ID_GRUPO") << QStringList{withoutIdGrupo} << QByteArray() << false;
+    QTest::newRow("unreadable Config.Ini") << good << QByteArray() << true;
+}
+
+void TestDatos::failuresShowOneBox()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QByteArray, rawFile);
+    QFETCH(bool, settingsUnreadable);
+    ProgramFolder folder;
+    if (!statements.isEmpty())
+        sampledb::createWith(folder.database(), statements);
+    if (settingsUnreadable)
+        QVERIFY(QDir(folder.path()).mkdir("Config.Ini"));
+    if (!rawFile.isEmpty())
+        folder.writeFile("KUVENTA20.GDB", rawFile);
+
+    BoxRecorder boxes;
+    Td_datos datos(folder.path(), Mexico);
+    QCOMPARE(datos.Conectar(), 0);
+    QCOMPARE(boxes.boxes.size(), 1);
+    const ShownBox &box = boxes.boxes.first();
+    QCOMPARE(box.text, QString("Imposible Acceder a la Información"));
+    QCOMPARE(box.caption, QString("Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestDatos::extraColumnsIgnored()
+{
+    ProgramFolder folder;
+    QString ddl = sampledb::configTableDdl();
+    ddl.replace("CREATE TABLE CFG_SISTEMA (", "CREATE TABLE CFG_SISTEMA (\n  LOGO BLOB,\n  NOTA VARCHAR(5),");
+    sampledb::createWith(folder.database(),
+                         {ddl, "INSERT INTO CFG_SISTEMA (ENTIDAD, ORGANISMO, LUGAR_DE_EXPEDICION, "
+                               "NOM_ESCUELA, NOTA) VALUES ('E', 'O', 'L', 'ESCUELA', 'X')"});
+    BoxRecorder boxes;
+    Td_datos datos(folder.path(), Mexico);
+    QCOMPARE(datos.Conectar(), 1);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(datos.sqlSistemaNOM_ESCUELA.AsString(), QString("ESCUELA"));
+}
+
+void TestDatos::passwordFromSettings_data()
+{
+    QTest::addColumn<bool>("writeSettings");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("password");
+
+    QTest::newRow("no Config.Ini") << false << QByteArray() << 1 << QByteArray();
+    QTest::newRow("password given") << true << QByteArray("[PRINCIPAL]\r\nPASSWORD=masterkey\r\n") << 1
+                                    << QByteArray("masterkey");
+    QTest::newRow("other section only") << true << QByteArray("[OTRA]\nPASSWORD=x\n") << 1 << QByteArray();
+}
+
+void TestDatos::passwordFromSettings()
+{
+    QFETCH(bool, writeSettings);
+    QFETCH(QByteArray, settings);
+    ProgramFolder folder;
+    sampledb::createSample(folder.database());
+    if (writeSettings)
+        folder.writeFile("Config.Ini", settings);
+    BoxRecorder boxes;
+    Td_datos datos(folder.path(), Mexico);
+    QTEST(datos.Conectar(), "result");
+    QTEST(datos.cnnGeneral.Password, "password");
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestDatos)
 #include "tst_datos.moc"
