@@ -6,17 +6,26 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QLocale>
 
 #include <cstdlib>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Month and day names, wherever the program shows them, are Spanish.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     // No title of its own: the executable's name labels the taskbar and the error box.
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+#ifndef Q_OS_WIN
+    // The layouts were drawn for Arial-wide letters; DejaVu Sans would cut their labels.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    setFont(font);
+#endif
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 #include "u_datos.h"
+#include "u_reg_datos_generales.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
 {
     ui->setupUi(this);
     setCharacterHeight(ui->lblEscuela, 16, true);
+    ui->Label1->adjustSize();
     // Centred on the screen when not maximised.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -54,6 +56,12 @@ void TfrmPrincipal::closeEvent(QCloseEvent *event)
         QCoreApplication::quit();
 }
 
-void TfrmPrincipal::btnLanzarTORVIDENClick() {}
+void TfrmPrincipal::btnLanzarTORVIDENClick()
+{
+    // A new window on every click; each frees itself when closed.
+    frmReg_Generales = new TfrmReg_Generales(this);
+    connect(frmReg_Generales, &TfrmReg_Generales::escuelaRegistrada, this, &TfrmPrincipal::setEscuela);
+    frmReg_Generales->showMaximized();
+}
 
 void TfrmPrincipal::btnReg_AlumnosClick() {}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "fbquery.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TfrmReg_Generales;
+}
+
+// Where the teacher records the general data of the school and the group. Loaded from the
+// configuration record when made; "REGISTRAR los datos" checks cycle and CCT and writes
+// the ten columns back in the shared transaction. Owned by the main window, kept in front
+// of it, and freed when closed.
+class TfrmReg_Generales : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmReg_Generales(QWidget *owner);
+    ~TfrmReg_Generales() override;
+
+    // What the check finds missing: one line per item; empty when the check passes.
+    QString missingItems() const;
+
+signals:
+    // A registration was committed with this school name.
+    void escuelaRegistrada(const QString &escuela);
+
+private slots:
+    void btnRegistarClick();
+
+private:
+    void loadFromRecord();
+    void assignParameters();
+
+    std::unique_ptr<Ui::TfrmReg_Generales> ui;
+    fb::Query sqlActualizar;
+};
+
+extern TfrmReg_Generales *frmReg_Generales;

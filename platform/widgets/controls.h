@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QValidator>
+
+class QLineEdit;
+class QWidget;
+
+// At most so many bytes of UTF-8, the size of the column the text goes to.
+class ByteLimit : public QValidator
+{
+    Q_OBJECT
+
+public:
+    ByteLimit(int maxBytes, QObject *parent = nullptr);
+    State validate(QString &input, int &pos) const override;
+
+private:
+    int m_maxBytes;
+};
+
+// The edit shows and holds its whole text in capitals, text the program sets included.
+void keepUpperCase(QLineEdit *edit);
+
+// Letters the user types become capitals; text the program sets is shown as it is.
+void upperCaseTyping(QLineEdit *edit);
+
+// A label whose text would run under the control it announces moves left just enough to
+// stand clear of it: the layouts were drawn for narrower letters than some systems have.
+void keepLabelsClear(QWidget *root);
+
+// Gives every labelled control below 'root' its label's text as accessible name, so that
+// a screen reader (or an automation client) can tell one box from another.
+void announceWithLabels(QWidget *root);

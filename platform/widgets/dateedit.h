@@ -1,0 +1,53 @@
+#pragma once
+
+#include "formatsettings.h"
+
+#include <QDate>
+#include <QIcon>
+#include <QWidget>
+
+class QCalendarWidget;
+class QLineEdit;
+class QToolButton;
+
+// Free text with a month calendar to drop down. The text is neither masked nor checked nor
+// reformatted; picking a day in the calendar (double-click, Enter or Space) writes it in
+// the short date format, and Esc or leaving the calendar changes nothing.
+class DateEdit : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(QIcon glyph READ glyph WRITE setGlyph)
+
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    QIcon glyph() const;
+    void setGlyph(const QIcon &icon);
+    void setFormatSettings(const loc::FormatSettings &settings) { m_formats = settings; }
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QToolButton *button() const { return m_button; }
+    // The calendar while it is dropped down, else null.
+    QCalendarWidget *calendar() const { return m_calendar; }
+
+public slots:
+    void dropDown();
+
+signals:
+    void textChanged(const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pick(const QDate &date);
+
+    QLineEdit *m_edit;
+    QToolButton *m_button;
+    QCalendarWidget *m_calendar = nullptr;
+    loc::FormatSettings m_formats;
+};

@@ -1,0 +1,521 @@
+#include "dateedit.h"
+#include "sampledb.h"
+#include "startup.h"
+#include "testsupport.h"
+#include "u_datos.h"
+#include "u_principal.h"
+#include "u_reg_datos_generales.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const loc::FormatSettings Mexico{"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
+const QString StoredRow = "CICLO, CAST(F_EST_INICIAL AS VARCHAR(30)), CCT, NOM_ESCUELA, "
+                          "NOM_DIRECTOR, NOM_PROFESOR, CVE_GRADO, CVE_GRUPO, CVE_TURNO, ID_GRUPO";
+
+} // namespace
+
+// The general data window against a real database, opened from the real main window.
+class TestRegGenerales : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void lists();
+    void loading_data();
+    void loading();
+    void check_data();
+    void check();
+    void registersEveryColumn();
+    void noGradeStoresZero();
+    void refusedRegistration_data();
+    void refusedRegistration();
+    void retryAfterFailureWorks();
+    void twoWindowsAreIndependent();
+    void typingLimits_data();
+    void typingLimits();
+    void dateCalendar();
+
+private:
+    TfrmReg_Generales *openWindow();
+    QStringList stored() const { return firstRow(m_folder->database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA"); }
+    template <typename T> T *in(QWidget *w, const char *name)
+    {
+        T *child = w->findChild<T *>(name);
+        if (!child)
+            qFatal("no %s", name);
+        return child;
+    }
+    void click(QWidget *w, const char *button)
+    {
+        QTest::mouseClick(in<QPushButton>(w, button), Qt::LeftButton);
+    }
+    // Key by key, as a keyboard would, accented letters included.
+    static void type(QWidget *e, const QString &text)
+    {
+        for (QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void retype(QWidget *w, const char *edit, const QString &text)
+    {
+        auto *e = in<QLineEdit>(w, edit);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        type(e, text);
+    }
+
+    std::unique_ptr<ProgramFolder> m_folder;
+    std::unique_ptr<TfrmPrincipal> m_main;
+};
+
+void TestRegGenerales::init()
+{
+    m_folder = std::make_unique<ProgramFolder>();
+    sampledb::createSample(m_folder->database());
+    d_datos = new Td_datos(m_folder->path(), Mexico);
+    QCOMPARE(d_datos->Conectar(), 1);
+    m_main = std::make_unique<TfrmPrincipal>();
+    frmPrincipal = m_main.get();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void TestRegGenerales::cleanup()
+{
+    m_main.reset(); // takes the windows it owns with it
+    frmPrincipal = nullptr;
+    delete d_datos;
+    d_datos = nullptr;
+    m_folder.reset();
+}
+
+TfrmReg_Generales *TestRegGenerales::openWindow()
+{
+    click(m_main.get(), "btnLanzarTORVIDEN");
+    TfrmReg_Generales *w = frmReg_Generales;
+    if (w && !QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    return w;
+}
+
+void TestRegGenerales::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label"); // its caption, or the text of the label announcing it
+    QTest::addColumn<QRect>("geometry"); // -1 where not fixed
+
+    QTest::newRow("banner") << "GroupBox1" << "" << QRect(0, 0, -1, 88);
+    QTest::newRow("options") << "gbOpciones" << "Procesos" << QRect(-1, 88, 216, -1);
+    QTest::newRow("cycle box") << "GroupBox3" << "Datos del CICLO" << QRect(-1, -1, -1, 97);
+    QTest::newRow("school box") << "GroupBox4" << "Datos de la escuela" << QRect(-1, -1, -1, 145);
+    QTest::newRow("group box") << "GroupBox5" << "Datos del GRUPO a procesar" << QRect(-1, -1, -1, 174);
+    QTest::newRow("cycle") << "edtCiclo" << "Ciclo escolar" << QRect(244, 0, 160, 31);
+    QTest::newRow("date") << "edtFec_Estadistica" << "Fecha de ESTADISTICA INICIAL" << QRect(244, 40, 160, 31);
+    QTest::newRow("cct") << "edtCCT" << "CCT" << QRect(180, 0, 160, 31);
+    QTest::newRow("school") << "edtEscuela" << "Nombre de la ESCUELA" << QRect(180, 36, 568, 31);
+    QTest::newRow("director") << "edtDirector" << "Nombre del DIRECTOR" << QRect(180, 76, 568, 31);
+    QTest::newRow("grade") << "cmbGrado" << "Grado" << QRect(180, -2, 200, 31);
+    QTest::newRow("group") << "cmbGrupo" << "Grupo" << QRect(180, 38, 64, 31);
+    QTest::newRow("shift") << "cmbTurno" << "Turno" << QRect(180, 78, 200, 31);
+    QTest::newRow("teacher") << "edtProfesor" << "Nombre del PROFESOR" << QRect(180, 118, 568, 31);
+    QTest::newRow("register") << "btnRegistar" << "REGISTRAR los datos" << QRect(7, 0, 200, 45);
+    QTest::newRow("leave") << "btnLanzarSpeedtest" << "SALIR sin registrar" << QRect(7, 48, 200, 45);
+}
+
+void TestRegGenerales::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QRect, geometry);
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("[KUVENTA-20]_Ternuvial - Registro de DATOS GENERALES"));
+    QVERIFY(w->windowState() & Qt::WindowMaximized);
+    QCOMPARE(w->parentWidget(), m_main.get()); // kept in front of the main window
+    QWidget *c = w->findChild<QWidget *>(name);
+    QVERIFY(c);
+    if (auto *box = qobject_cast<QGroupBox *>(c))
+        QCOMPARE(box->title(), label);
+    else if (auto *button = qobject_cast<QPushButton *>(c))
+        QCOMPARE(button->text(), label);
+    else {
+        // Announced with its label, which stands left of it, on the same row.
+        QCOMPARE(c->accessibleName(), label);
+        QCOMPARE(c->font().pixelSize(), 19);
+        if (QWidget *proxy = c->focusProxy())
+            QCOMPARE(proxy->accessibleName(), label);
+        const auto labels = w->findChildren<QLabel *>();
+        auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == c; });
+        QVERIFY(it != labels.end());
+        QCOMPARE((*it)->text(), label);
+        QCOMPARE((*it)->font().pixelSize(), 16);
+        const QRect ink = (*it)->fontMetrics().boundingRect((*it)->text());
+        QVERIFY2((*it)->x() + ink.right() < c->x(), "the label is hidden under its control");
+    }
+    if (geometry.x() >= 0)
+        QCOMPARE(c->x(), geometry.x());
+    if (geometry.y() >= 0)
+        QCOMPARE(c->y(), geometry.y());
+    if (geometry.width() >= 0)
+        QCOMPARE(c->width(), geometry.width());
+    if (geometry.height() >= 0)
+        QCOMPARE(c->height(), geometry.height());
+}
+
+void TestRegGenerales::lists()
+{
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(in<QComboBox>(w, "cmbGrado")),
+             QStringList({"1-Primero", "2-Segundo", "3-Tercero", "4-Cuarto", "5-Quinto", "6-Sexto"}));
+    QCOMPARE(items(in<QComboBox>(w, "cmbGrupo")).join(""), QString("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(items(in<QComboBox>(w, "cmbTurno")),
+             QStringList({"1-Matutino", "2-Vespertino", "3-Continuo", "4-Nocturno", "5-Especial"}));
+    for (const char *name : {"cmbGrado", "cmbGrupo", "cmbTurno"})
+        QVERIFY(in<QComboBox>(w, name)->isEditable());
+
+    // The tab order follows the rows, then the two buttons.
+    QStringList order;
+    QWidget *f = in<QWidget>(w, "edtCiclo");
+    for (int i = 0; i < 11; ++i) {
+        order << (f->objectName().isEmpty() ? f->parentWidget()->objectName() : f->objectName());
+        do
+            f = f->nextInFocusChain();
+        while (!(f->focusPolicy() & Qt::TabFocus) || !f->isVisibleTo(w) || f->focusProxy());
+    }
+    QCOMPARE(order, QStringList({"edtCiclo", "edtFec_Estadistica", "edtCCT", "edtEscuela",
+                                 "edtDirector", "cmbGrado", "cmbGrupo", "cmbTurno", "edtProfesor",
+                                 "btnRegistar", "btnLanzarSpeedtest"}));
+}
+
+void TestRegGenerales::loading_data()
+{
+    QTest::addColumn<QString>("update");   // applied to the sample row first
+    QTest::addColumn<QStringList>("shown"); // cycle, date, CCT, school, director, teacher, grade, group, shift
+    QTest::addColumn<QList<int>>("indexes"); // grade, shift
+
+    QTest::newRow("sample row") << ""
+        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "1-Matutino"}
+        << QList<int>{2, 0};
+    QTest::newRow("short CCT keeps its blanks, date with time")
+        << "CCT = 'AB', F_EST_INICIAL = '2026-09-30 14:05:09', CVE_TURNO = '5'"
+        << QStringList{"2026-2027", "30/09/2026 14:05:09", "AB        ", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "5-Especial"}
+        << QList<int>{2, 4};
+    QTest::newRow("nulls") << "CICLO = NULL, F_EST_INICIAL = NULL, CCT = NULL, NOM_ESCUELA = NULL, "
+                              "NOM_DIRECTOR = NULL, NOM_PROFESOR = NULL, CVE_GRADO = NULL, "
+                              "CVE_GRUPO = NULL, CVE_TURNO = NULL"
+        << QStringList{"", "", "", "", "", "", "PRIMERO", "", "MATUTINO"} << QList<int>{-1, -1};
+    QTest::newRow("grade and shift out of the lists") << "CVE_GRADO = 7, CVE_TURNO = '0', CVE_GRUPO = 'Z'"
+        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "PRIMERO", "Z", "MATUTINO"}
+        << QList<int>{-1, -1};
+    QTest::newRow("shift not a number") << "CVE_TURNO = 'X'"
+        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "MATUTINO"}
+        << QList<int>{2, -1};
+    QTest::newRow("stored lower case shown in capitals") << "NOM_ESCUELA = 'escuela ñandú'"
+        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESCUELA ÑANDÚ",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "1-Matutino"}
+        << QList<int>{2, 0};
+}
+
+void TestRegGenerales::loading()
+{
+    QFETCH(QString, update);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<int>, indexes);
+    if (!update.isEmpty()) {
+        execute(m_folder->database(), "UPDATE CFG_SISTEMA SET " + update);
+        d_datos->sqlSistema.Close();
+        d_datos->transGeneral.Commit();
+        d_datos->sqlSistema.Open();
+    }
+    BoxRecorder boxes;
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    QVERIFY(boxes.boxes.isEmpty()); // no error box, whatever the shift holds
+    QStringList got{in<QLineEdit>(w, "edtCiclo")->text(), in<DateEdit>(w, "edtFec_Estadistica")->text(),
+                    in<QLineEdit>(w, "edtCCT")->text(), in<QLineEdit>(w, "edtEscuela")->text(),
+                    in<QLineEdit>(w, "edtDirector")->text(), in<QLineEdit>(w, "edtProfesor")->text(),
+                    in<QComboBox>(w, "cmbGrado")->currentText(), in<QComboBox>(w, "cmbGrupo")->currentText(),
+                    in<QComboBox>(w, "cmbTurno")->currentText()};
+    QCOMPARE(got, shown);
+    QCOMPARE(in<QComboBox>(w, "cmbGrado")->currentIndex(), indexes[0]);
+    QCOMPARE(in<QComboBox>(w, "cmbTurno")->currentIndex(), indexes[1]);
+}
+
+void TestRegGenerales::check_data()
+{
+    QTest::addColumn<QString>("ciclo");
+    QTest::addColumn<QString>("cct");
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("four characters and empty CCT") << "2015" << "" << QStringList{"ciclo escolar", "Clave CCT"};
+    QTest::newRow("five and five") << "2015-" << "07DPR" << QStringList{};
+    QTest::newRow("short CCT only") << "2015-2016" << "07DP" << QStringList{"Clave CCT"};
+    QTest::newRow("bytes, not characters") << "ÁÉI" << "ÑÑ" << QStringList{"Clave CCT"};
+    QTest::newRow("blanks count") << "     " << "AB   " << QStringList{};
+}
+
+void TestRegGenerales::check()
+{
+    QFETCH(QString, ciclo);
+    QFETCH(QString, cct);
+    QFETCH(QStringList, missing);
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    in<QLineEdit>(w, "edtCiclo")->setText(ciclo);
+    in<QLineEdit>(w, "edtCCT")->setText(cct);
+    if (missing.isEmpty()) {
+        QCOMPARE(w->missingItems(), QString());
+        return;
+    }
+    const QStringList before = stored();
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QString expected = "Necesita Indicar Los Siguiente Datos: \n" + QString(40, '-') + "\n";
+    for (const QString &item : missing)
+        expected += QString(20, ' ') + item + "\n";
+    QCOMPARE(boxes.boxes[0].text, expected);
+    QCOMPARE(boxes.boxes[0].caption, QString("Warning"));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(stored(), before);
+    QVERIFY(w->isVisible());
+    QCOMPARE(in<QLineEdit>(w, "edtCiclo")->text(), ciclo);
+}
+
+void TestRegGenerales::registersEveryColumn()
+{
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtCiclo", "2027-2028");
+    in<DateEdit>(w, "edtFec_Estadistica")->setText("1/10/27 09:30");
+    retype(w, "edtCCT", "07dpr9");
+    retype(w, "edtEscuela", "escuela niños héroes");
+    retype(w, "edtDirector", "ana");
+    retype(w, "edtProfesor", "luis peña");
+    in<QComboBox>(w, "cmbGrado")->setCurrentIndex(2);
+    in<QComboBox>(w, "cmbGrupo")->setCurrentIndex(1);
+    in<QComboBox>(w, "cmbTurno")->setCurrentIndex(1);
+    QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(), QString("ESCUELA NIÑOS HÉROES"));
+
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+    QCOMPARE(boxes.boxes[0].caption, QString("Information"));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(stored(), QStringList({"2027-2028", "2027-10-01 09:30:00.0000", "07DPR9    ",
+                                    "ESCUELA NIÑOS HÉROES", "ANA", "LUIS PEÑA", "3", "B", "2", "3B2"}));
+    // Stored as the UTF-8 bytes of the capitals.
+    QCOMPARE(firstRow(m_folder->database(), "SELECT OCTET_LENGTH(NOM_ESCUELA) FROM CFG_SISTEMA"),
+             QStringList{"22"});
+    QCOMPARE(m_main->escuela(), QString("ESCUELA NIÑOS HÉROES"));
+    QTRY_VERIFY(w.isNull()); // closed and freed
+    QVERIFY(d_datos->sqlSistema.Active());
+
+    TfrmReg_Generales *next = openWindow();
+    QVERIFY(next);
+    QCOMPARE(in<QLineEdit>(next, "edtCCT")->text(), QString("07DPR9    "));
+    QCOMPARE(in<DateEdit>(next, "edtFec_Estadistica")->text(), QString("01/10/2027 09:30:00"));
+    QCOMPARE(in<QComboBox>(next, "cmbTurno")->currentText(), QString("2-Vespertino"));
+}
+
+void TestRegGenerales::noGradeStoresZero()
+{
+    execute(m_folder->database(), "UPDATE CFG_SISTEMA SET CVE_GRADO = NULL, CVE_TURNO = NULL");
+    d_datos->sqlSistema.Close();
+    d_datos->transGeneral.Commit();
+    d_datos->sqlSistema.Open();
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    // A grade typed over the layout text is not a list item either.
+    in<QComboBox>(w, "cmbTurno")->setEditText("MAÑANA");
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    const QStringList row = stored();
+    QCOMPARE(row.mid(6), QStringList({"0", "B", "0", "0B0"}));
+}
+
+void TestRegGenerales::refusedRegistration_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ten-character cycle") << "edtCiclo" << "2015-20166";
+    QTest::newRow("emptied date") << "edtFec_Estadistica" << "";
+    QTest::newRow("date that is no date") << "edtFec_Estadistica" << "31/02/2026";
+    QTest::newRow("school name too long") << "edtEscuela" << QString(31, QChar(0xD1)); // 62 bytes
+}
+
+void TestRegGenerales::refusedRegistration()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    const QStringList before = stored();
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtEscuela", "OTRA ESCUELA");
+    if (auto *date = w->findChild<DateEdit *>(edit))
+        date->setText(text);
+    else
+        in<QLineEdit>(w, qPrintable(edit))->setText(text);
+
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+    QCOMPARE(boxes.boxes[0].caption, QString("Error"));
+    QCOMPARE(stored(), before);
+    QVERIFY(w->isVisible());
+    QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(), edit == "edtEscuela" ? text : QString("OTRA ESCUELA"));
+    QCOMPARE(m_main->escuela(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+    QVERIFY(!d_datos->transGeneral.Active() || d_datos->sqlSistema.Active());
+    QCOMPARE(d_datos->sqlSistemaNOM_ESCUELA.AsString(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+
+    TfrmReg_Generales *next = openWindow();
+    QVERIFY(next);
+    QCOMPARE(in<QLineEdit>(next, "edtEscuela")->text(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+}
+
+void TestRegGenerales::retryAfterFailureWorks()
+{
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtCiclo", "2015-20166");
+    {
+        BoxRecorder boxes;
+        click(w, "btnRegistar");
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+    }
+    retype(w, "edtCiclo", "2015-2016");
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+    QCOMPARE(stored().first(), QString("2015-2016"));
+}
+
+void TestRegGenerales::twoWindowsAreIndependent()
+{
+    QPointer<TfrmReg_Generales> first = openWindow();
+    QPointer<TfrmReg_Generales> second = openWindow();
+    QVERIFY(first && second && first != second);
+    retype(first, "edtDirector", "PRIMERA");
+    QCOMPARE(in<QLineEdit>(second, "edtDirector")->text(), QString("MARÍA GUADALUPE LÓPEZ PÉREZ"));
+
+    BoxRecorder boxes;
+    click(first, "btnRegistar");
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(second); // still open with what it loaded
+    QCOMPARE(in<QLineEdit>(second, "edtDirector")->text(), QString("MARÍA GUADALUPE LÓPEZ PÉREZ"));
+    retype(second, "edtProfesor", "SEGUNDO");
+    click(second, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[1].text, QString("El registro de datos fue EXITOSO"));
+    // The second window wrote what it showed, the director included.
+    QCOMPARE(stored().mid(4, 2), QStringList({"MARÍA GUADALUPE LÓPEZ PÉREZ", "SEGUNDO"}));
+}
+
+void TestRegGenerales::typingLimits_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("CCT stops at ten bytes") << "edtCCT" << "07dpr0123kxyz" << "07DPR0123K";
+    QTest::newRow("CCT counts bytes") << "edtCCT" << "ñññññññ" << "ÑÑÑÑÑ";
+    QTest::newRow("group takes one letter") << "cmbGrupo" << "bc" << "B";
+    QTest::newRow("group refuses a two-byte letter") << "cmbGrupo" << "ñ" << "";
+    QTest::newRow("grade typed in capitals") << "cmbGrado" << "tercero" << "TERCERO";
+    QTest::newRow("teacher without limit") << "edtProfesor" << QString(70, 'a') << QString(70, 'A');
+}
+
+void TestRegGenerales::typingLimits()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    QLineEdit *edit = w->findChild<QLineEdit *>(control);
+    if (!edit)
+        edit = in<QComboBox>(w, qPrintable(control))->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    type(edit, typed);
+    QTEST(edit->text(), "shown");
+}
+
+void TestRegGenerales::dateCalendar()
+{
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    auto *date = in<DateEdit>(w, "edtFec_Estadistica");
+    QCOMPARE(date->button()->width(), 23);
+    QCOMPARE(date->button()->iconSize(), QSize(16, 16));
+    QVERIFY(!date->glyph().isNull());
+
+    // Opens on the date in the box; Enter writes the picked day in the short format.
+    date->setText("30/09/2026");
+    QTest::mouseClick(date->button(), Qt::LeftButton);
+    QTRY_VERIFY(date->calendar() && date->calendar()->isVisible());
+    QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 9, 30));
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+                    Qt::Key_Right);
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+                    Qt::Key_Return);
+    QTRY_VERIFY(!date->calendar());
+    QCOMPARE(date->text(), QString("01/10/2026"));
+
+    // Esc leaves the text alone; a box without a date opens on today; Space picks.
+    date->setText("sin fecha");
+    date->dropDown();
+    QTRY_VERIFY(date->calendar());
+    QCOMPARE(date->calendar()->selectedDate(), QDate::currentDate());
+    QTest::keyClick(date->calendar(), Qt::Key_Escape);
+    QTRY_VERIFY(!date->calendar());
+    QCOMPARE(date->text(), QString("sin fecha"));
+    date->dropDown();
+    QTRY_VERIFY(date->calendar());
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+                    Qt::Key_Space);
+    QTRY_VERIFY(!date->calendar());
+    QCOMPARE(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestRegGenerales test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_reg_generales.moc"
