@@ -1,8 +1,10 @@
 #include "u_principal.h"
 #include "ui_u_principal.h"
 
+#include "controls.h"
 #include "fonts.h"
 #include "u_datos.h"
+#include "u_reg_alumnos.h"
 #include "u_reg_datos_generales.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
     ui->setupUi(this);
     setCharacterHeight(ui->lblEscuela, 16, true);
     ui->Label1->adjustSize();
+    fitButtonCaptions(this);
     // Centred on the screen when not maximised.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -24,7 +27,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
     connect(ui->btnReg_Alumnos, &QPushButton::clicked, this, &TfrmPrincipal::btnReg_AlumnosClick);
 }
 
-TfrmPrincipal::~TfrmPrincipal() = default;
+TfrmPrincipal::~TfrmPrincipal()
+{
+    // Not children, so that they are not kept in front of this window; freed with it all the same.
+    for (const QPointer<QWidget> &w : std::as_const(m_studentWindows))
+        delete w.data();
+}
 
 void TfrmPrincipal::setEscuela(const QString &name)
 {
@@ -64,4 +72,10 @@ void TfrmPrincipal::btnLanzarTORVIDENClick()
     frmReg_Generales->showMaximized();
 }
 
-void TfrmPrincipal::btnReg_AlumnosClick() {}
+void TfrmPrincipal::btnReg_AlumnosClick()
+{
+    frmReg_Alumnos = new TfrmReg_Alumnos(this);
+    m_studentWindows.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+    m_studentWindows.append(frmReg_Alumnos);
+    frmReg_Alumnos->showMaximized();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -35,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     bool m_shownOnce = false;
+    QList<QPointer<QWidget>> m_studentWindows;
 };
 
 extern TfrmPrincipal *frmPrincipal;

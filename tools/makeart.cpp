@@ -148,24 +148,24 @@ QImage studentBanner()
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QLinearGradient field(560, 0, w, 0);
+    QLinearGradient field(640, 0, w, 0);
     field.setColorAt(0, Sky);
     field.setColorAt(1, Navy);
     QPainterPath blue;
-    blue.moveTo(600, 0);
+    blue.moveTo(680, 0);
     blue.lineTo(w, 0);
     blue.lineTo(w, h);
-    blue.lineTo(540, h);
+    blue.lineTo(620, h);
     blue.closeSubpath();
     p.fillPath(blue, field);
     drawLogo(p, QRectF(22, 12, 108, 108));
     p.setPen(Navy);
     p.setFont(font(40));
     p.drawText(QRect(148, 20, 400, 56), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KUVENTA-20"));
-    drawTeacher(p, QPointF(380, 12), 1.0);
+    drawTeacher(p, QPointF(440, 12), 1.0);
     p.setPen(Qt::white);
-    p.setFont(font(38));
-    p.drawText(QRect(640, 0, w - 680, h), Qt::AlignLeft | Qt::AlignVCenter,
+    p.setFont(font(32));
+    p.drawText(QRect(700, 0, w - 720, h), Qt::AlignCenter,
                QStringLiteral("Para maestras y maestros de preescolar, primaria y secundaria"));
     return img;
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 ByteLimit::ByteLimit(int maxBytes, QObject *parent) : QValidator(parent), m_maxBytes(maxBytes) {}
 
@@ -47,6 +48,24 @@ void keepLabelsClear(QWidget *root)
         const int overflow = label->x() + label->width() + gap - buddy->x();
         if (overflow > 0)
             label->move(std::max(0, label->x() - overflow), label->y());
+    }
+}
+
+void fitButtonCaptions(QWidget *root)
+{
+    constexpr int minimumPixels = 9;
+    constexpr int glyphGap = 3;
+    constexpr int margins = 10; // frame and padding on both sides
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        const int room = button->width() - margins -
+                         (button->icon().isNull() ? 0 : button->iconSize().width() + glyphGap);
+        QFont font = button->font();
+        int pixels = QFontInfo(font).pixelSize();
+        while (pixels > minimumPixels && QFontMetrics(font).horizontalAdvance(button->text()) > room) {
+            font.setPixelSize(--pixels);
+        }
+        if (font != button->font())
+            button->setFont(font);
     }
 }
 

@@ -28,6 +28,10 @@ void upperCaseTyping(QLineEdit *edit);
 // stand clear of it: the layouts were drawn for narrower letters than some systems have.
 void keepLabelsClear(QWidget *root);
 
+// A push button whose glyph and caption do not fit gets a smaller font, down to a
+// readable size, so that the whole caption shows.
+void fitButtonCaptions(QWidget *root);
+
 // Gives every labelled control below 'root' its label's text as accessible name, so that
 // a screen reader (or an automation client) can tell one box from another.
 void announceWithLabels(QWidget *root);

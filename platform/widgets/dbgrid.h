@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QTableWidget>
+
+// A data grid. Without data it shows the empty form such grids have: a title row, an
+// indicator column 12 pixels wide, one untitled column 64 pixels wide and one empty row
+// without a marker, on the window's colour, with a disabled vertical scroll bar.
+class DBGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+
+    static constexpr int IndicatorWidth = 12;
+    static constexpr int DefaultColumnWidth = 64;
+};
