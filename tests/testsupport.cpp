@@ -25,12 +25,21 @@ void ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) cons
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-QStringList firstRow(const QString &database, const QString &select)
+namespace {
+
+void attach(fb::Connection &db, const QString &database)
 {
-    fb::Connection db;
     db.DatabaseName = database;
     db.UserName = "SYSDBA";
     db.Open();
+}
+
+} // namespace
+
+QStringList firstRow(const QString &database, const QString &select)
+{
+    fb::Connection db;
+    attach(db, database);
     fb::Transaction tr(db);
     fb::Query q(&db, &tr);
     q.setSQL({select});
@@ -52,9 +61,7 @@ QStringList firstRow(const QString &database, const QString &select)
 void execute(const QString &database, const QString &sql)
 {
     fb::Connection db;
-    db.DatabaseName = database;
-    db.UserName = "SYSDBA";
-    db.Open();
+    attach(db, database);
     fb::Transaction tr(db);
     fb::Query q(&db, &tr);
     q.setSQL({sql});

@@ -1,7 +1,5 @@
-#include "sampledb.h"
+#include "programfixture.h"
 #include "startup.h"
-#include "testsupport.h"
-#include "u_datos.h"
 #include "u_principal.h"
 
 #include <QGroupBox>
@@ -30,32 +28,18 @@ private slots:
     void escapedExceptionReachesErrorBox();
 
 private:
-    void openWith(const QString &escuelaSql);
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TfrmPrincipal> m_window;
+    void openWith(const QString &escuelaSql)
+    {
+        m_program = std::make_unique<RunningProgram>(escuelaSql, false);
+        m_window = &m_program->main();
+    }
+    std::unique_ptr<RunningProgram> m_program;
+    TfrmPrincipal *m_window = nullptr;
 };
-
-void TestPrincipal::openWith(const QString &escuelaSql)
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    sampledb::createSample(m_folder->database());
-    execute(m_folder->database(), "UPDATE CFG_SISTEMA SET NOM_ESCUELA = " + escuelaSql);
-    d_datos = new Td_datos(m_folder->path());
-    QCOMPARE(d_datos->Conectar(), 1);
-    m_window = std::make_unique<TfrmPrincipal>();
-    frmPrincipal = m_window.get();
-}
 
 void TestPrincipal::init() { openWith("'ESC. PRIM. BENITO JUÁREZ'"); }
 
-void TestPrincipal::cleanup()
-{
-    m_window.reset();
-    frmPrincipal = nullptr;
-    delete d_datos;
-    d_datos = nullptr;
-    m_folder.reset();
-}
+void TestPrincipal::cleanup() { m_program.reset(); }
 
 void TestPrincipal::layout_data()
 {
@@ -83,20 +67,12 @@ void TestPrincipal::layout()
     QVERIFY2(w, qPrintable(name));
     m_window->resize(941, 663);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     if (auto *box = qobject_cast<QGroupBox *>(w))
         QCOMPARE(box->title(), caption);
     else if (auto *label = qobject_cast<QLabel *>(w); label && !caption.isEmpty())
         QCOMPARE(label->text(), caption);
-    const QPoint at = w->pos();
-    if (position.x() >= 0)
-        QCOMPARE(at.x(), position.x());
-    if (position.y() >= 0)
-        QCOMPARE(at.y(), position.y());
-    if (size.width() >= 0)
-        QCOMPARE(w->width(), size.width());
-    if (size.height() >= 0)
-        QCOMPARE(w->height(), size.height());
+    QVERIFY(sameGeometry(w, QRect(position, size)));
 }
 
 void TestPrincipal::buttons_data()
@@ -154,7 +130,7 @@ void TestPrincipal::showsSchoolName()
     auto *label = m_window->findChild<QLabel *>("lblEscuela");
     QCOMPARE(label->text(), QString(17, '.')); // nothing is read before the window shows
     m_window->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(m_window->windowState() & Qt::WindowMaximized);
     QTEST(label->text(), "shown");
     QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -169,7 +145,7 @@ void TestPrincipal::showsSchoolName()
 void TestPrincipal::idleButtonsDoNothing()
 {
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     BoxRecorder boxes;
     const auto before = QApplication::topLevelWidgets();
     for (const char *name : {"btnObtenerPuertaEnlace", "btnAccesarCPE"})
@@ -194,7 +170,7 @@ void TestPrincipal::escapedExceptionReachesErrorBox()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
     auto *button = m_window->findChild<QPushButton *>("btnAccesarCPE");
     int clicks = 0;
     auto throwing = connect(button, &QPushButton::clicked, [&] {

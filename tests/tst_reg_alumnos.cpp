@@ -1,8 +1,6 @@
 #include "dbgrid.h"
-#include "sampledb.h"
+#include "programfixture.h"
 #include "startup.h"
-#include "testsupport.h"
-#include "u_datos.h"
 #include "u_principal.h"
 #include "u_reg_alumnos.h"
 
@@ -34,34 +32,16 @@ private slots:
 private:
     TfrmReg_Alumnos *openWindow();
 
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TfrmPrincipal> m_main;
+    std::unique_ptr<RunningProgram> m_program;
 };
 
-void TestRegAlumnos::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    sampledb::createSample(m_folder->database());
-    d_datos = new Td_datos(m_folder->path());
-    QCOMPARE(d_datos->Conectar(), 1);
-    m_main = std::make_unique<TfrmPrincipal>();
-    frmPrincipal = m_main.get();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-}
+void TestRegAlumnos::init() { m_program = std::make_unique<RunningProgram>(); }
 
-void TestRegAlumnos::cleanup()
-{
-    m_main.reset();
-    frmPrincipal = nullptr;
-    delete d_datos;
-    d_datos = nullptr;
-    m_folder.reset();
-}
+void TestRegAlumnos::cleanup() { m_program.reset(); }
 
 TfrmReg_Alumnos *TestRegAlumnos::openWindow()
 {
-    QTest::mouseClick(m_main->findChild<QPushButton *>("btnReg_Alumnos"), Qt::LeftButton);
+    QTest::mouseClick(m_program->main().findChild<QPushButton *>("btnReg_Alumnos"), Qt::LeftButton);
     TfrmReg_Alumnos *w = frmReg_Alumnos;
     if (w && !QTest::qWaitForWindowExposed(w))
         return nullptr;
@@ -103,14 +83,7 @@ void TestRegAlumnos::layout()
         // The whole caption shows beside its glyph.
         QVERIFY(button->fontMetrics().horizontalAdvance(caption) + button->iconSize().width() < button->width());
     }
-    if (geometry.x() >= 0)
-        QCOMPARE(c->x(), geometry.x());
-    if (geometry.y() >= 0)
-        QCOMPARE(c->y(), geometry.y());
-    if (geometry.width() >= 0)
-        QCOMPARE(c->width(), geometry.width());
-    if (geometry.height() >= 0)
-        QCOMPARE(c->height(), geometry.height());
+    QVERIFY(sameGeometry(c, geometry));
 }
 
 void TestRegAlumnos::emptyGrid()
@@ -139,7 +112,7 @@ void TestRegAlumnos::buttonsDoNothing()
 {
     TfrmReg_Alumnos *w = openWindow();
     QVERIFY(w);
-    const QStringList before = firstRow(m_folder->database(), "SELECT * FROM CFG_SISTEMA");
+    const QStringList before = firstRow(m_program->folder().database(), "SELECT * FROM CFG_SISTEMA");
     const auto windows = QApplication::topLevelWidgets();
     BoxRecorder boxes;
     for (QPushButton *b : w->findChild<QGroupBox *>("gbOpciones")->findChildren<QPushButton *>())
@@ -149,7 +122,7 @@ void TestRegAlumnos::buttonsDoNothing()
     QCOMPARE(QApplication::topLevelWidgets(), windows);
     QVERIFY(w->isVisible());
     QCOMPARE(w->findChild<DBGrid *>("DBGrid1")->rowCount(), 1);
-    QCOMPARE(firstRow(m_folder->database(), "SELECT * FROM CFG_SISTEMA"), before);
+    QCOMPARE(firstRow(m_program->folder().database(), "SELECT * FROM CFG_SISTEMA"), before);
 }
 
 void TestRegAlumnos::windowsAreIndependentAndFreed()
@@ -165,8 +138,7 @@ void TestRegAlumnos::windowsAreIndependentAndFreed()
     QTRY_VERIFY(first.isNull()); // freed when closed
     QVERIFY(second && second->isVisible());
 
-    m_main.reset(); // the main window takes the rest with it
-    frmPrincipal = nullptr;
+    m_program->freeMain(); // the main window takes the rest with it
     QVERIFY(second.isNull());
 }
 
@@ -175,7 +147,7 @@ void TestRegAlumnos::closingMainWindowEndsProgram()
     QPointer<TfrmReg_Alumnos> a = openWindow();
     QPointer<TfrmReg_Alumnos> b = openWindow();
     QVERIFY(a && b);
-    QTimer::singleShot(0, m_main.get(), &QWidget::close);
+    QTimer::singleShot(0, &m_program->main(), &QWidget::close);
     QTimer hang; // stops a loop the close did not end
     hang.setSingleShot(true);
     connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });

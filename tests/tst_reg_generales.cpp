@@ -1,7 +1,6 @@
 #include "dateedit.h"
-#include "sampledb.h"
+#include "programfixture.h"
 #include "startup.h"
-#include "testsupport.h"
 #include "u_datos.h"
 #include "u_principal.h"
 #include "u_reg_datos_generales.h"
@@ -20,7 +19,6 @@
 
 namespace {
 
-const loc::FormatSettings Mexico{"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
 const QString StoredRow = "CICLO, CAST(F_EST_INICIAL AS VARCHAR(30)), CCT, NOM_ESCUELA, "
                           "NOM_DIRECTOR, NOM_PROFESOR, CVE_GRADO, CVE_GRUPO, CVE_TURNO, ID_GRUPO";
 
@@ -53,7 +51,9 @@ private slots:
 
 private:
     TfrmReg_Generales *openWindow();
-    QStringList stored() const { return firstRow(m_folder->database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA"); }
+    QString database() const { return m_program->folder().database(); }
+    QStringList stored() const { return firstRow(database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA"); }
+    TfrmPrincipal *mainWindow() const { return &m_program->main(); }
     template <typename T> T *in(QWidget *w, const char *name)
     {
         T *child = w->findChild<T *>(name);
@@ -81,34 +81,16 @@ private:
         type(e, text);
     }
 
-    std::unique_ptr<ProgramFolder> m_folder;
-    std::unique_ptr<TfrmPrincipal> m_main;
+    std::unique_ptr<RunningProgram> m_program;
 };
 
-void TestRegGenerales::init()
-{
-    m_folder = std::make_unique<ProgramFolder>();
-    sampledb::createSample(m_folder->database());
-    d_datos = new Td_datos(m_folder->path(), Mexico);
-    QCOMPARE(d_datos->Conectar(), 1);
-    m_main = std::make_unique<TfrmPrincipal>();
-    frmPrincipal = m_main.get();
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-}
+void TestRegGenerales::init() { m_program = std::make_unique<RunningProgram>(); }
 
-void TestRegGenerales::cleanup()
-{
-    m_main.reset(); // takes the windows it owns with it
-    frmPrincipal = nullptr;
-    delete d_datos;
-    d_datos = nullptr;
-    m_folder.reset();
-}
+void TestRegGenerales::cleanup() { m_program.reset(); }
 
 TfrmReg_Generales *TestRegGenerales::openWindow()
 {
-    click(m_main.get(), "btnLanzarTORVIDEN");
+    click(mainWindow(), "btnLanzarTORVIDEN");
     TfrmReg_Generales *w = frmReg_Generales;
     if (w && !QTest::qWaitForWindowExposed(w))
         return nullptr;
@@ -148,7 +130,7 @@ void TestRegGenerales::layout()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("[KUVENTA-20]_Ternuvial - Registro de DATOS GENERALES"));
     QVERIFY(w->windowState() & Qt::WindowMaximized);
-    QCOMPARE(w->parentWidget(), m_main.get()); // kept in front of the main window
+    QCOMPARE(w->parentWidget(), mainWindow()); // kept in front of the main window
     QWidget *c = w->findChild<QWidget *>(name);
     QVERIFY(c);
     if (auto *box = qobject_cast<QGroupBox *>(c))
@@ -169,14 +151,7 @@ void TestRegGenerales::layout()
         const QRect ink = (*it)->fontMetrics().boundingRect((*it)->text());
         QVERIFY2((*it)->x() + ink.right() < c->x(), "the label is hidden under its control");
     }
-    if (geometry.x() >= 0)
-        QCOMPARE(c->x(), geometry.x());
-    if (geometry.y() >= 0)
-        QCOMPARE(c->y(), geometry.y());
-    if (geometry.width() >= 0)
-        QCOMPARE(c->width(), geometry.width());
-    if (geometry.height() >= 0)
-        QCOMPARE(c->height(), geometry.height());
+    QVERIFY(sameGeometry(c, geometry));
 }
 
 void TestRegGenerales::lists()
@@ -250,7 +225,7 @@ void TestRegGenerales::loading()
     QFETCH(QStringList, shown);
     QFETCH(QList<int>, indexes);
     if (!update.isEmpty()) {
-        execute(m_folder->database(), "UPDATE CFG_SISTEMA SET " + update);
+        execute(database(), "UPDATE CFG_SISTEMA SET " + update);
         d_datos->sqlSistema.Close();
         d_datos->transGeneral.Commit();
         d_datos->sqlSistema.Open();
@@ -334,9 +309,9 @@ void TestRegGenerales::registersEveryColumn()
     QCOMPARE(stored(), QStringList({"2027-2028", "2027-10-01 09:30:00.0000", "07DPR9    ",
                                     "ESCUELA NIÑOS HÉROES", "ANA", "LUIS PEÑA", "3", "B", "2", "3B2"}));
     // Stored as the UTF-8 bytes of the capitals.
-    QCOMPARE(firstRow(m_folder->database(), "SELECT OCTET_LENGTH(NOM_ESCUELA) FROM CFG_SISTEMA"),
+    QCOMPARE(firstRow(database(), "SELECT OCTET_LENGTH(NOM_ESCUELA) FROM CFG_SISTEMA"),
              QStringList{"22"});
-    QCOMPARE(m_main->escuela(), QString("ESCUELA NIÑOS HÉROES"));
+    QCOMPARE(mainWindow()->escuela(), QString("ESCUELA NIÑOS HÉROES"));
     QTRY_VERIFY(w.isNull()); // closed and freed
     QVERIFY(d_datos->sqlSistema.Active());
 
@@ -349,7 +324,7 @@ void TestRegGenerales::registersEveryColumn()
 
 void TestRegGenerales::noGradeStoresZero()
 {
-    execute(m_folder->database(), "UPDATE CFG_SISTEMA SET CVE_GRADO = NULL, CVE_TURNO = NULL");
+    execute(database(), "UPDATE CFG_SISTEMA SET CVE_GRADO = NULL, CVE_TURNO = NULL");
     d_datos->sqlSistema.Close();
     d_datos->transGeneral.Commit();
     d_datos->sqlSistema.Open();
@@ -396,7 +371,7 @@ void TestRegGenerales::refusedRegistration()
     QCOMPARE(stored(), before);
     QVERIFY(w->isVisible());
     QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(), edit == "edtEscuela" ? text : QString("OTRA ESCUELA"));
-    QCOMPARE(m_main->escuela(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+    QCOMPARE(mainWindow()->escuela(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
     QVERIFY(!d_datos->transGeneral.Active() || d_datos->sqlSistema.Active());
     QCOMPARE(d_datos->sqlSistemaNOM_ESCUELA.AsString(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
 

@@ -43,38 +43,15 @@ void createWith(const QString &path, const QStringList &statements, const QByteA
 
 void createSample(const QString &path, const QByteArray &password)
 {
-    createWith(path, {configTableDdl()}, password);
-    fb::Connection db;
-    db.DatabaseName = path;
-    db.UserName = "SYSDBA";
-    db.Password = password;
-    db.FormatSettings = {QStringLiteral("yyyy/mm/dd"), QLatin1Char('-'), QStringLiteral("hh:nn:ss"),
-                         QLatin1Char(':')};
-    db.Open();
-    fb::Transaction tr(db);
-    fb::Query q(&db, &tr);
-    q.setSQL({QStringLiteral("INSERT INTO CFG_SISTEMA VALUES (:ENTIDAD, :ORGANISMO, :LUGAR, :CICLO,"
-                             " :FECHA, :CCT, :ESCUELA, :DIRECTOR, :PROFESOR, :GRADO, :GRUPO,"
-                             " :TURNO, :ID_GRUPO)")});
-    const QList<QPair<const char *, QString>> values = {
-        {"ENTIDAD", QStringLiteral("CHIAPAS")},
-        {"ORGANISMO", QStringLiteral("SECRETARÍA DE EDUCACIÓN DEL ESTADO")},
-        {"LUGAR", QStringLiteral("TUXTLA GUTIÉRREZ, CHIAPAS")},
-        {"CICLO", QStringLiteral("2026-2027")},
-        {"FECHA", QStringLiteral("2026-09-30")},
-        {"CCT", QStringLiteral("07DPR0123K")},
-        {"ESCUELA", QStringLiteral("ESC. PRIM. BENITO JUÁREZ GARCÍA")},
-        {"DIRECTOR", QStringLiteral("MARÍA GUADALUPE LÓPEZ PÉREZ")},
-        {"PROFESOR", QStringLiteral("JOSÉ LUIS MARTÍNEZ RUIZ")},
-        {"GRADO", QStringLiteral("3")},
-        {"GRUPO", QStringLiteral("B")},
-        {"TURNO", QStringLiteral("1")},
-        {"ID_GRUPO", QStringLiteral("3B1")},
-    };
-    for (const auto &[name, value] : values)
-        q.ParamByName(QString::fromLatin1(name)).setAsString(value);
-    q.ExecSQL();
-    tr.Commit();
+    // No character set is declared, so the text goes in as the UTF-8 bytes the program uses.
+    createWith(path,
+               {configTableDdl(),
+                QStringLiteral("INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', "
+                               "'SECRETARÍA DE EDUCACIÓN DEL ESTADO', 'TUXTLA GUTIÉRREZ, CHIAPAS', "
+                               "'2026-2027', '2026-09-30', '07DPR0123K', "
+                               "'ESC. PRIM. BENITO JUÁREZ GARCÍA', 'MARÍA GUADALUPE LÓPEZ PÉREZ', "
+                               "'JOSÉ LUIS MARTÍNEZ RUIZ', 3, 'B', '1', '3B1')")},
+               password);
 }
 
 } // namespace sampledb

@@ -1,0 +1,49 @@
+#include "programfixture.h"
+
+#include "sampledb.h"
+#include "u_datos.h"
+#include "u_principal.h"
+
+#include <QTest>
+
+RunningProgram::RunningProgram(const QString &escuelaSql, bool showMain)
+{
+    sampledb::createSample(m_folder.database());
+    if (!escuelaSql.isEmpty())
+        execute(m_folder.database(), "UPDATE CFG_SISTEMA SET NOM_ESCUELA = " + escuelaSql);
+    d_datos = new Td_datos(m_folder.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'});
+    if (d_datos->Conectar() != 1)
+        qFatal("the sample database did not connect");
+    m_main = std::make_unique<TfrmPrincipal>();
+    frmPrincipal = m_main.get();
+    if (showMain) {
+        m_main->show();
+        if (!QTest::qWaitForWindowExposed(m_main.get()))
+            qFatal("the main window was not shown");
+    }
+}
+
+RunningProgram::~RunningProgram()
+{
+    freeMain(); // the windows it owns go with it, before the data module they use
+    delete d_datos;
+    d_datos = nullptr;
+}
+
+void RunningProgram::freeMain()
+{
+    m_main.reset();
+    frmPrincipal = nullptr;
+}
+
+bool sameGeometry(const QWidget *widget, const QRect &expected)
+{
+    const QRect g = widget->geometry();
+    auto same = [](int got, int want) { return want < 0 || got == want; };
+    const bool ok = same(g.x(), expected.x()) && same(g.y(), expected.y()) &&
+                    same(g.width(), expected.width()) && same(g.height(), expected.height());
+    if (!ok)
+        qWarning("%s is at %d,%d size %dx%d", qPrintable(widget->objectName()), g.x(), g.y(),
+                 g.width(), g.height());
+    return ok;
+}
