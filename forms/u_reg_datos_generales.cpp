@@ -69,6 +69,7 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
                           "ID_GRUPO = :ID_GRUPO ;", ""});
 
     connect(ui->btnRegistar, &QPushButton::clicked, this, &TfrmReg_Generales::btnRegistarClick);
+    connect(ui->btnLanzarSpeedtest, &QPushButton::clicked, this, &TfrmReg_Generales::btnLanzarSpeedtestClick);
     placeCentredOn(this, owner);
     loadFromRecord();
 }
@@ -170,3 +171,6 @@ void TfrmReg_Generales::btnRegistarClick()
     messages::show(messages::Kind::Information, QStringLiteral("El registro de datos fue EXITOSO"));
     close();
 }
+
+// "SALIR sin registrar": leaves the window; nothing typed is written.
+void TfrmReg_Generales::btnLanzarSpeedtestClick() { close(); }

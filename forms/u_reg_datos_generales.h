@@ -31,6 +31,7 @@ signals:
 
 private slots:
     void btnRegistarClick();
+    void btnLanzarSpeedtestClick();
 
 private:
     void loadFromRecord();

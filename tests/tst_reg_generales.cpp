@@ -44,6 +44,7 @@ private slots:
     void refusedRegistration_data();
     void refusedRegistration();
     void retryAfterFailureWorks();
+    void leavingWritesNothing();
     void twoWindowsAreIndependent();
     void typingLimits_data();
     void typingLimits();
@@ -397,6 +398,20 @@ void TestRegGenerales::retryAfterFailureWorks()
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
     QCOMPARE(stored().first(), QString("2015-2016"));
+}
+
+void TestRegGenerales::leavingWritesNothing()
+{
+    const QStringList before = stored();
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtCiclo", "2030-2031");
+    BoxRecorder boxes;
+    click(w, "btnLanzarSpeedtest");
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(stored(), before);
+    QCOMPARE(d_datos->sqlSistemaCICLO.AsString(), QString("2026-2027"));
 }
 
 void TestRegGenerales::twoWindowsAreIndependent()
