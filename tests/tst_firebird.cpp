@@ -51,6 +51,7 @@ private slots:
     void commitClosesQueriesAndRollbackUndoes();
     void closingConnectionRollsBack();
     void statementReusedAcrossTransactions();
+    void statementReusedInOneTransaction();
     void parameterMarkers_data();
     void parameterMarkers();
 };
@@ -302,6 +303,26 @@ void TestFirebird::statementReusedAcrossTransactions()
     }
     QCOMPARE(firstRow(f.path, "SELECT GRADO FROM T"), QStringList{"6"});
     QVERIFY_THROWS_EXCEPTION(fb::Error, update.ParamByName("OTRO"));
+}
+
+void TestFirebird::statementReusedInOneTransaction()
+{
+    // Each run converts by the column types, not by what the run before sent.
+    Fixture f({"(1, NULL, NULL, 0, NULL, NULL)"});
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET NOMBRE = :NOMBRE, CCT = :CCT, GRADO = :GRADO, FECHA = :FECHA"});
+    const QStringList first{"AB", "ABCDEFGHIJKL", "1", "1/1/2020"};
+    const QStringList second{"ABCDEFG", "X", "22", "2/2/2021 10:00"};
+    for (const QStringList &values : {first, second}) {
+        update.ParamByName("NOMBRE").setAsString(values[0]);
+        update.ParamByName("CCT").setAsString(values[1]);
+        update.ParamByName("GRADO").setAsString(values[2]);
+        update.ParamByName("FECHA").setAsString(values[3]);
+        update.ExecSQL();
+    }
+    f.tr.Commit();
+    QCOMPARE(firstRow(f.path, "SELECT NOMBRE, CCT, GRADO, CAST(FECHA AS VARCHAR(30)) FROM T"),
+             QStringList({"ABCDEFG", "X         ", "22", "2021-02-02 10:00:00.0000"}));
 }
 
 void TestFirebird::parameterMarkers_data()

@@ -233,6 +233,7 @@ void Query::prepare()
         m_output = out.da;
         m_inputArea = std::move(in.area);
         m_input = in.da;
+        m_inputDescribed = QList<XSQLVAR>(in.da->sqlvar, in.da->sqlvar + in.da->sqld);
     } catch (...) {
         Unprepare();
         throw;
@@ -247,6 +248,7 @@ void Query::Unprepare()
     }
     m_stmt = 0;
     m_input = m_output = nullptr;
+    m_inputDescribed.clear();
     m_inputArea.reset();
     m_outputArea.reset();
 }
@@ -284,11 +286,11 @@ void Query::execute(bool fetchFirst)
     QList<ISC_SHORT> indicators(inputs, 0);
     for (int i = 0; i < inputs; ++i) {
         XSQLVAR &var = m_input->sqlvar[i];
+        var = m_inputDescribed[i];
         const Param &param = ParamByName(m_parsed.markerNames[i]);
         const short type = var.sqltype & ~1;
         QByteArray &buf = buffers[i];
         var.sqlind = &indicators[i];
-        var.sqlscale = type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64 ? var.sqlscale : 0;
         if (param.IsNull()) {
             indicators[i] = -1;
             var.sqltype = short(type | 1);
@@ -298,6 +300,7 @@ void Query::execute(bool fetchFirst)
             buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
             var.sqltype = SQL_TEXT | 1;
         } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
+            // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
             const auto v = parseDecimal(param.bytes());
             if (!v)
                 throw invalidInteger(param.bytes());
@@ -330,6 +333,7 @@ void Query::execute(bool fetchFirst)
             var.sqltype = SQL_TEXT | 1;
             var.sqllen = short(buf.size());
             var.sqlsubtype = 0;
+            var.sqlscale = 0;
         }
         if (buf.isEmpty())
             buf.resize(1); // sqldata must point somewhere even for an empty text

@@ -140,6 +140,8 @@ private:
     isc_stmt_handle m_stmt = 0;
     std::unique_ptr<char[]> m_inputArea, m_outputArea;
     XSQLDA *m_input = nullptr;
+    // The parameters' types as the engine described them; m_input is rewritten per run.
+    QList<XSQLVAR> m_inputDescribed;
     XSQLDA *m_output = nullptr;
     bool m_active = false;
     bool m_hasRow = false;
