@@ -273,6 +273,72 @@ void Query::Close()
     m_row.clear();
 }
 
+void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
+{
+    const short type = var.sqltype & ~1;
+    if (param.IsNull()) {
+        *var.sqlind = -1;
+        var.sqltype = short(type | 1);
+        buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
+    } else if (type == SQL_TEXT) {
+        // CHAR: blank-padded or cut to the column's length in bytes.
+        buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
+        var.sqltype = SQL_TEXT | 1;
+    } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
+        // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
+        const auto v = parseDecimal(param.bytes());
+        if (!v)
+            throw invalidInteger(param.bytes());
+        const ISC_INT64 value = *v;
+        buf = QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+        var.sqltype = SQL_INT64 | 1;
+        var.sqllen = sizeof value;
+    } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
+        const auto v = loc::strToDateTime(param.AsString(), m_database->FormatSettings,
+                                          QDate::currentDate());
+        if (!v)
+            throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = ISC_DATE(v->date.toJulianDay() - JulianDayOfEngineEpoch);
+        ts.timestamp_time = v->ticks;
+        if (type == SQL_TIMESTAMP) {
+            buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
+            var.sqllen = sizeof ts;
+        } else {
+            buf = QByteArray(reinterpret_cast<const char *>(&ts.timestamp_date), sizeof(ISC_DATE));
+            var.sqllen = sizeof(ISC_DATE);
+        }
+        var.sqltype = short(type | 1);
+    } else {
+        // VARCHAR and everything else go as text: the engine converts, and refuses a
+        // text longer than the column.
+        buf = param.bytes();
+        if (buf.size() > 32765)
+            throw Error("parameter " + param.Name().toStdString() + " is too long");
+        var.sqltype = SQL_TEXT | 1;
+        var.sqllen = short(buf.size());
+        var.sqlsubtype = 0;
+        var.sqlscale = 0;
+    }
+}
+
+void Query::bindFields()
+{
+    for (Field *f : m_fields) {
+        f->m_column = -1;
+        for (int i = 0; i < m_output->sqld; ++i) {
+            const XSQLVAR &var = m_output->sqlvar[i];
+            const QByteArray alias(var.aliasname, var.aliasname_length);
+            if (QString::fromUtf8(alias).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+                f->m_column = i;
+                break;
+            }
+        }
+        if (f->m_column < 0)
+            throw Error("field \"" + f->FieldName().toStdString() + "\" not found in the result");
+    }
+}
+
 void Query::execute(bool fetchFirst)
 {
     requireReady();
@@ -280,90 +346,33 @@ void Query::execute(bool fetchFirst)
         prepare();
     const ClientLibrary &api = m_database->client();
 
-    // Input values, converted as the described column types want them.
     const int inputs = m_input->sqld;
     QList<QByteArray> buffers(inputs);
     QList<ISC_SHORT> indicators(inputs, 0);
     for (int i = 0; i < inputs; ++i) {
         XSQLVAR &var = m_input->sqlvar[i];
         var = m_inputDescribed[i];
-        const Param &param = ParamByName(m_parsed.markerNames[i]);
-        const short type = var.sqltype & ~1;
-        QByteArray &buf = buffers[i];
         var.sqlind = &indicators[i];
-        if (param.IsNull()) {
-            indicators[i] = -1;
-            var.sqltype = short(type | 1);
-            buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
-        } else if (type == SQL_TEXT) {
-            // CHAR: blank-padded or cut to the column's length in bytes.
-            buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
-            var.sqltype = SQL_TEXT | 1;
-        } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
-            // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
-            const auto v = parseDecimal(param.bytes());
-            if (!v)
-                throw invalidInteger(param.bytes());
-            const ISC_INT64 value = *v;
-            buf = QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
-            var.sqltype = SQL_INT64 | 1;
-            var.sqllen = sizeof value;
-        } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
-            const auto v = loc::strToDateTime(param.AsString(), m_database->FormatSettings,
-                                              QDate::currentDate());
-            if (!v)
-                throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
-            ISC_TIMESTAMP ts;
-            ts.timestamp_date = ISC_DATE(v->date.toJulianDay() - JulianDayOfEngineEpoch);
-            ts.timestamp_time = v->ticks;
-            if (type == SQL_TIMESTAMP) {
-                buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
-                var.sqllen = sizeof ts;
-            } else {
-                buf = QByteArray(reinterpret_cast<const char *>(&ts.timestamp_date), sizeof(ISC_DATE));
-                var.sqllen = sizeof(ISC_DATE);
-            }
-            var.sqltype = short(type | 1);
-        } else {
-            // VARCHAR and everything else go as text: the engine converts, and refuses a
-            // text longer than the column.
-            buf = param.bytes();
-            if (buf.size() > 32765)
-                throw Error("parameter " + param.Name().toStdString() + " is too long");
-            var.sqltype = SQL_TEXT | 1;
-            var.sqllen = short(buf.size());
-            var.sqlsubtype = 0;
-            var.sqlscale = 0;
-        }
-        if (buf.isEmpty())
-            buf.resize(1); // sqldata must point somewhere even for an empty text
-        var.sqldata = buf.data();
+        convert(var, ParamByName(m_parsed.markerNames[i]), buffers[i]);
+        if (buffers[i].isEmpty())
+            buffers[i].resize(1); // sqldata must point somewhere even for an empty text
+        var.sqldata = buffers[i].data();
     }
-
     // Persistent fields are bound by name before anything is read.
-    if (fetchFirst) {
-        for (Field *f : m_fields) {
-            f->m_column = -1;
-            for (int i = 0; i < m_output->sqld; ++i) {
-                const XSQLVAR &var = m_output->sqlvar[i];
-                const QByteArray alias(var.aliasname, var.aliasname_length);
-                if (QString::fromUtf8(alias).compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
-                    f->m_column = i;
-                    break;
-                }
-            }
-            if (f->m_column < 0)
-                throw Error("field \"" + f->FieldName().toStdString() + "\" not found in the result");
-        }
-    }
+    if (fetchFirst)
+        bindFields();
 
     ISC_STATUS_ARRAY status;
     api.isc_dsql_execute2(status, m_transaction->handle(), &m_stmt, SQLDA_VERSION1,
                           inputs ? m_input : nullptr, nullptr);
     api.check(status);
-    if (!fetchFirst)
-        return;
+    if (fetchFirst)
+        fetchFirstRow();
+}
 
+void Query::fetchFirstRow()
+{
+    const ClientLibrary &api = m_database->client();
     const int outputs = m_output->sqld;
     QList<QByteArray> out(outputs);
     QList<ISC_SHORT> outIndicators(outputs, 0);
@@ -374,15 +383,18 @@ void Query::execute(bool fetchFirst)
         var.sqldata = out[i].data();
         var.sqlind = &outIndicators[i];
     }
+    ISC_STATUS_ARRAY status;
     const ISC_STATUS fetched = api.isc_dsql_fetch(status, &m_stmt, SQLDA_VERSION1, m_output);
-    if (fetched != 100)
+    if (fetched != 0 && fetched != 100) {
+        ISC_STATUS_ARRAY ignored;
+        api.isc_dsql_free_statement(ignored, &m_stmt, DSQL_close);
         api.check(status);
+    }
     QList<Column> row;
     if (fetched == 0) {
         for (int i = 0; i < outputs; ++i) {
             const XSQLVAR &var = m_output->sqlvar[i];
             Column c;
-            c.name = QByteArray(var.aliasname, var.aliasname_length);
             c.type = short(var.sqltype & ~1);
             c.scale = var.sqlscale;
             c.length = var.sqllen;

@@ -116,7 +116,6 @@ private:
     friend class Transaction;
 
     struct Column {
-        QByteArray name;
         short type = 0; // without the nullable bit
         short scale = 0;
         short length = 0;
@@ -126,6 +125,9 @@ private:
 
     void prepare();
     void execute(bool fetchFirst);
+    void convert(XSQLVAR &var, const Param &param, QByteArray &buffer) const;
+    void bindFields();
+    void fetchFirstRow();
     const Column *column(int index) const;
     static loc::DateTimeValue dateTimeOf(const Column &c);
     QString columnText(const Column &c) const;
