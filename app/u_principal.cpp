@@ -23,7 +23,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    connect(ui->btnLanzarTORVIDEN, &QPushButton::clicked, this, &TfrmPrincipal::btnLanzarTORVIDENClick);
+    connect(ui->btnLanzarTORVIDEN, &QPushButton::clicked, this,
+            &TfrmPrincipal::btnLanzarTORVIDENClick);
     connect(ui->btnReg_Alumnos, &QPushButton::clicked, this, &TfrmPrincipal::btnReg_AlumnosClick);
 }
 
@@ -40,7 +41,10 @@ void TfrmPrincipal::setEscuela(const QString &name)
     ui->lblEscuela->adjustSize();
 }
 
-QString TfrmPrincipal::escuela() const { return ui->lblEscuela->text(); }
+QString TfrmPrincipal::escuela() const
+{
+    return ui->lblEscuela->text();
+}
 
 void TfrmPrincipal::showEvent(QShowEvent *event)
 {
@@ -68,7 +72,8 @@ void TfrmPrincipal::btnLanzarTORVIDENClick()
 {
     // A new window on every click; each frees itself when closed.
     frmReg_Generales = new TfrmReg_Generales(this);
-    connect(frmReg_Generales, &TfrmReg_Generales::escuelaRegistrada, this, &TfrmPrincipal::setEscuela);
+    connect(frmReg_Generales, &TfrmReg_Generales::escuelaRegistrada, this,
+            &TfrmPrincipal::setEscuela);
     frmReg_Generales->showMaximized();
 }
 

@@ -33,7 +33,8 @@ double medianMs(int runs, const std::function<void()> &work)
 
 void report(const char *what, double ours, const char *baseline, double base)
 {
-    std::printf("%-32s %8.2f ms   %-28s %8.2f ms   ratio %.2f\n", what, ours, baseline, base, ours / base);
+    std::printf("%-32s %8.2f ms   %-28s %8.2f ms   ratio %.2f\n", what, ours, baseline, base,
+                ours / base);
 }
 
 } // namespace

@@ -28,10 +28,8 @@ QString withTrailingSeparator(QString folder)
 using Kind = fb::Field::Kind;
 
 Td_datos::Td_datos(const QString &programFolder, const loc::FormatSettings &formats)
-    : m_programFolder(withTrailingSeparator(programFolder)),
-      cnnGeneral(m_programFolder),
-      transGeneral(cnnGeneral),
-      sqlSistema(&cnnGeneral, &transGeneral),
+    : m_programFolder(withTrailingSeparator(programFolder)), cnnGeneral(m_programFolder),
+      transGeneral(cnnGeneral), sqlSistema(&cnnGeneral, &transGeneral),
       sqlSistemaENTIDAD(sqlSistema, "ENTIDAD", Kind::String, 30, true),
       sqlSistemaORGANISMO(sqlSistema, "ORGANISMO", Kind::String, 100, true),
       sqlSistemaLUGAR_DE_EXPEDICION(sqlSistema, "LUGAR_DE_EXPEDICION", Kind::String, 120, true),
@@ -63,8 +61,7 @@ int Td_datos::Conectar()
         return 1;
     } catch (const std::exception &) {
         // The cause is not the teacher's business; one message says it all.
-        messages::show(messages::Kind::Error,
-                       QStringLiteral("Imposible Acceder a la Información"));
+        messages::show(messages::Kind::Error, QStringLiteral("Imposible Acceder a la Información"));
         return 0;
     }
 }

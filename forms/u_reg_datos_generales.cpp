@@ -1,9 +1,9 @@
 #include "u_reg_datos_generales.h"
 #include "ui_u_reg_datos_generales.h"
 
+#include "controls.h"
 #include "fonts.h"
 #include "framewindow.h"
-#include "controls.h"
 #include "messagebox.h"
 #include "u_datos.h"
 
@@ -42,7 +42,8 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
         setCharacterHeight(label, 16);
         label->adjustSize();
     }
-    for (QLineEdit *edit : {ui->edtCiclo, ui->edtCCT, ui->edtEscuela, ui->edtDirector, ui->edtProfesor}) {
+    for (QLineEdit *edit :
+         {ui->edtCiclo, ui->edtCCT, ui->edtEscuela, ui->edtDirector, ui->edtProfesor}) {
         setCharacterHeight(edit, 19);
         keepUpperCase(edit);
     }
@@ -61,15 +62,15 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     keepLabelsClear(this);
     announceWithLabels(this);
 
-    sqlActualizar.setSQL({"UPDATE CFG_SISTEMA", "SET", "CICLO = :CICLO,",
-                          "F_EST_INICIAL = :F_EST_INICIAL,", "CCT = :CCT,",
-                          "NOM_ESCUELA = :NOM_ESCUELA,", "NOM_DIRECTOR = :NOM_DIRECTOR,",
-                          "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,",
-                          "CVE_GRUPO = :CVE_GRUPO,", "CVE_TURNO = :CVE_TURNO,",
-                          "ID_GRUPO = :ID_GRUPO ;", ""});
+    sqlActualizar.setSQL(
+        {"UPDATE CFG_SISTEMA", "SET", "CICLO = :CICLO,", "F_EST_INICIAL = :F_EST_INICIAL,",
+         "CCT = :CCT,", "NOM_ESCUELA = :NOM_ESCUELA,", "NOM_DIRECTOR = :NOM_DIRECTOR,",
+         "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,", "CVE_GRUPO = :CVE_GRUPO,",
+         "CVE_TURNO = :CVE_TURNO,", "ID_GRUPO = :ID_GRUPO ;", ""});
 
     connect(ui->btnRegistar, &QPushButton::clicked, this, &TfrmReg_Generales::btnRegistarClick);
-    connect(ui->btnLanzarSpeedtest, &QPushButton::clicked, this, &TfrmReg_Generales::btnLanzarSpeedtestClick);
+    connect(ui->btnLanzarSpeedtest, &QPushButton::clicked, this,
+            &TfrmReg_Generales::btnLanzarSpeedtestClick);
     placeCentredOn(this, owner);
     loadFromRecord();
 }
@@ -92,7 +93,8 @@ void TfrmReg_Generales::loadFromRecord()
     selectIndex(ui->cmbGrado, d.sqlSistemaCVE_GRADO.AsInteger() - 1);
 
     const QString grupo = d.sqlSistemaCVE_GRUPO.AsString();
-    if (const int i = ui->cmbGrupo->findText(grupo, Qt::MatchExactly | Qt::MatchCaseSensitive); i >= 0)
+    if (const int i = ui->cmbGrupo->findText(grupo, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        i >= 0)
         ui->cmbGrupo->setCurrentIndex(i);
     else
         ui->cmbGrupo->setEditText(grupo);
@@ -173,4 +175,7 @@ void TfrmReg_Generales::btnRegistarClick()
 }
 
 // "SALIR sin registrar": leaves the window; nothing typed is written.
-void TfrmReg_Generales::btnLanzarSpeedtestClick() { close(); }
+void TfrmReg_Generales::btnLanzarSpeedtestClick()
+{
+    close();
+}

@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     messages::setHook([](QMessageBox &box) {
-        std::printf("BOX caption=%s text=%s\n", qPrintable(box.windowTitle()), qPrintable(box.text()));
+        std::printf("BOX caption=%s text=%s\n", qPrintable(box.windowTitle()),
+                    qPrintable(box.text()));
         std::fflush(stdout);
         return QMessageBox::Ok;
     });

@@ -14,9 +14,15 @@ BoxRecorder::BoxRecorder(QMessageBox::StandardButton answer)
     });
 }
 
-BoxRecorder::~BoxRecorder() { messages::setHook({}); }
+BoxRecorder::~BoxRecorder()
+{
+    messages::setHook({});
+}
 
-ProgramFolder::ProgramFolder() { QVERIFY(m_dir.isValid()); }
+ProgramFolder::ProgramFolder()
+{
+    QVERIFY(m_dir.isValid());
+}
 
 void ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) const
 {

@@ -49,8 +49,10 @@ void TestDateTimeText::parse_data()
     QTest::newRow("month first") << UnitedStates << "9/30/2026" << true << at(2026, 9, 30);
     QTest::newRow("year first") << Iso << "2026-09-30" << true << at(2026, 9, 30);
     QTest::newRow("other separator") << German << "30.09.2026" << true << at(2026, 9, 30);
-    QTest::newRow("slash is not the German separator") << German << "30/09/2026" << false << DateTimeValue{};
-    QTest::newRow("two-digit year, this century") << Mexico << "30/09/26" << true << at(2026, 9, 30);
+    QTest::newRow("slash is not the German separator")
+        << German << "30/09/2026" << false << DateTimeValue{};
+    QTest::newRow("two-digit year, this century")
+        << Mexico << "30/09/26" << true << at(2026, 9, 30);
     QTest::newRow("two-digit year, 49 ahead") << Mexico << "1/1/75" << true << at(2075, 1, 1);
     QTest::newRow("two-digit year, 50 back") << Mexico << "1/1/76" << true << at(1976, 1, 1);
     QTest::newRow("one-digit year") << Mexico << "1/1/5" << true << at(2005, 1, 1);
@@ -59,12 +61,16 @@ void TestDateTimeText::parse_data()
     QTest::newRow("missing year, month first") << UnitedStates << "9/30" << true << at(2026, 9, 30);
     QTest::newRow("missing year, year first") << Iso << "09-30" << true << at(2026, 9, 30);
     QTest::newRow("day only") << Mexico << "3" << true << at(2026, 12, 3);
-    QTest::newRow("with time") << Mexico << "30/09/2026 08:15:20" << true << at(2026, 9, 30, 8, 15, 20);
-    QTest::newRow("hours and minutes") << Mexico << "30/09/2026 8:15" << true << at(2026, 9, 30, 8, 15);
+    QTest::newRow("with time") << Mexico << "30/09/2026 08:15:20" << true
+                               << at(2026, 9, 30, 8, 15, 20);
+    QTest::newRow("hours and minutes")
+        << Mexico << "30/09/2026 8:15" << true << at(2026, 9, 30, 8, 15);
     QTest::newRow("fraction cut at ten-thousandths")
         << Mexico << "30/09/2026 08:15:20.123456" << true << at(2026, 9, 30, 8, 15, 20, 1234);
-    QTest::newRow("afternoon") << UnitedStates << "9/30/2026 3:05:00 PM" << true << at(2026, 9, 30, 15, 5);
-    QTest::newRow("midnight hour") << UnitedStates << "9/30/2026 12:05 AM" << true << at(2026, 9, 30, 0, 5);
+    QTest::newRow("afternoon") << UnitedStates << "9/30/2026 3:05:00 PM" << true
+                               << at(2026, 9, 30, 15, 5);
+    QTest::newRow("midnight hour")
+        << UnitedStates << "9/30/2026 12:05 AM" << true << at(2026, 9, 30, 0, 5);
     QTest::newRow("empty") << Mexico << "" << false << DateTimeValue{};
     QTest::newRow("blanks only") << Mexico << "   " << false << DateTimeValue{};
     QTest::newRow("letters") << Mexico << "hoy" << false << DateTimeValue{};
@@ -100,10 +106,12 @@ void TestDateTimeText::format_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("midnight shows no time") << Mexico << at(2026, 9, 30) << "30/09/2026";
-    QTest::newRow("time of day shown") << Mexico << at(2026, 9, 30, 8, 5, 3) << "30/09/2026 08:05:03";
-    QTest::newRow("a ten-thousandth is not midnight") << Mexico << at(2026, 9, 30, 0, 0, 0, 1)
-                                                      << "30/09/2026 00:00:00";
-    QTest::newRow("month first, 12-hour") << UnitedStates << at(2026, 9, 3, 15, 5) << "9/3/2026 3:05:00 PM";
+    QTest::newRow("time of day shown")
+        << Mexico << at(2026, 9, 30, 8, 5, 3) << "30/09/2026 08:05:03";
+    QTest::newRow("a ten-thousandth is not midnight")
+        << Mexico << at(2026, 9, 30, 0, 0, 0, 1) << "30/09/2026 00:00:00";
+    QTest::newRow("month first, 12-hour")
+        << UnitedStates << at(2026, 9, 3, 15, 5) << "9/3/2026 3:05:00 PM";
     QTest::newRow("separator placeholder") << German << at(2026, 9, 3) << "03.09.2026";
     QTest::newRow("year first") << Iso << at(2026, 9, 3) << "2026-09-03";
 }
@@ -129,12 +137,18 @@ void TestDateTimeText::fromStrftime_data()
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("longTime");
 
-    QTest::newRow("es_MX") << QByteArray("%d/%m/%y") << QByteArray("%H:%M:%S") << "dd/mm/yy" << QChar('/') << "hh:nn:ss";
-    QTest::newRow("C") << QByteArray("%m/%d/%y") << QByteArray("%H:%M:%S") << "mm/dd/yy" << QChar('/') << "hh:nn:ss";
-    QTest::newRow("de_DE") << QByteArray("%d.%m.%Y") << QByteArray("%T") << "dd/mm/yyyy" << QChar('.') << "hh:nn:ss";
-    QTest::newRow("ISO") << QByteArray("%F") << QByteArray("%H:%M:%S") << "yyyy/mm/dd" << QChar('-') << "hh:nn:ss";
-    QTest::newRow("12-hour") << QByteArray("%m/%d/%Y") << QByteArray("%r") << "mm/dd/yyyy" << QChar('/') << "hh:nn:ss AM/PM";
-    QTest::newRow("time zone dropped") << QByteArray("%d/%m/%Y") << QByteArray("%H:%M:%S %Z") << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss";
+    QTest::newRow("es_MX") << QByteArray("%d/%m/%y") << QByteArray("%H:%M:%S") << "dd/mm/yy"
+                           << QChar('/') << "hh:nn:ss";
+    QTest::newRow("C") << QByteArray("%m/%d/%y") << QByteArray("%H:%M:%S") << "mm/dd/yy"
+                       << QChar('/') << "hh:nn:ss";
+    QTest::newRow("de_DE") << QByteArray("%d.%m.%Y") << QByteArray("%T") << "dd/mm/yyyy"
+                           << QChar('.') << "hh:nn:ss";
+    QTest::newRow("ISO") << QByteArray("%F") << QByteArray("%H:%M:%S") << "yyyy/mm/dd" << QChar('-')
+                         << "hh:nn:ss";
+    QTest::newRow("12-hour") << QByteArray("%m/%d/%Y") << QByteArray("%r") << "mm/dd/yyyy"
+                             << QChar('/') << "hh:nn:ss AM/PM";
+    QTest::newRow("time zone dropped") << QByteArray("%d/%m/%Y") << QByteArray("%H:%M:%S %Z")
+                                       << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss";
 }
 
 void TestDateTimeText::fromStrftime()

@@ -34,9 +34,9 @@ private slots:
 void TestDatos::connectsAndExposesRecord()
 {
     ProgramFolder folder;
-    sampledb::createWith(folder.database(), {sampledb::configTableDdl(),
-                                             "INSERT INTO CFG_SISTEMA VALUES " +
-                                                 rowValues("'AB123'", "NULL")});
+    sampledb::createWith(folder.database(),
+                         {sampledb::configTableDdl(),
+                          "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'AB123'", "NULL")});
     BoxRecorder boxes;
     Td_datos datos(folder.path(), Mexico);
     QCOMPARE(datos.Conectar(), 1);
@@ -56,16 +56,16 @@ void TestDatos::connectsAndExposesRecord()
 
 void TestDatos::failuresShowOneBox_data()
 {
-    QTest::addColumn<QStringList>("statements"); // empty: no database file at all
-    QTest::addColumn<QByteArray>("rawFile");     // written instead of a database
+    QTest::addColumn<QStringList>("statements");  // empty: no database file at all
+    QTest::addColumn<QByteArray>("rawFile");      // written instead of a database
     QTest::addColumn<bool>("settingsUnreadable"); // Config.Ini is there but no file to read
 
     const QStringList good{sampledb::configTableDdl(),
                            "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'A'", "'B'")};
     QTest::newRow("missing file") << QStringList() << QByteArray() << false;
     QTest::newRow("not a database") << QStringList() << QByteArray(8192, 'x') << false;
-    QTest::newRow("no configuration table") << QStringList{"CREATE TABLE OTRA (A INTEGER)"}
-                                            << QByteArray() << false;
+    QTest::newRow("no configuration table")
+        << QStringList{"CREATE TABLE OTRA (A INTEGER)"} << QByteArray() << false;
     QString withoutIdGrupo = sampledb::configTableDdl();
     withoutIdGrupo.replace(",\n  ID_GRUPO CHAR(3)", "");
     QTest::newRow("table without ID_GRUPO") << QStringList{withoutIdGrupo} << QByteArray() << false;
@@ -100,7 +100,8 @@ void TestDatos::extraColumnsIgnored()
 {
     ProgramFolder folder;
     QString ddl = sampledb::configTableDdl();
-    ddl.replace("CREATE TABLE CFG_SISTEMA (", "CREATE TABLE CFG_SISTEMA (\n  LOGO BLOB,\n  NOTA VARCHAR(5),");
+    ddl.replace("CREATE TABLE CFG_SISTEMA (",
+                "CREATE TABLE CFG_SISTEMA (\n  LOGO BLOB,\n  NOTA VARCHAR(5),");
     sampledb::createWith(folder.database(),
                          {ddl, "INSERT INTO CFG_SISTEMA (ENTIDAD, ORGANISMO, LUGAR_DE_EXPEDICION, "
                                "NOM_ESCUELA, NOTA) VALUES ('E', 'O', 'L', 'ESCUELA', 'X')"});
@@ -119,9 +120,10 @@ void TestDatos::passwordFromSettings_data()
     QTest::addColumn<QByteArray>("password");
 
     QTest::newRow("no Config.Ini") << false << QByteArray() << 1 << QByteArray();
-    QTest::newRow("password given") << true << QByteArray("[PRINCIPAL]\r\nPASSWORD=masterkey\r\n") << 1
-                                    << QByteArray("masterkey");
-    QTest::newRow("other section only") << true << QByteArray("[OTRA]\nPASSWORD=x\n") << 1 << QByteArray();
+    QTest::newRow("password given") << true << QByteArray("[PRINCIPAL]\r\nPASSWORD=masterkey\r\n")
+                                    << 1 << QByteArray("masterkey");
+    QTest::newRow("other section only")
+        << true << QByteArray("[OTRA]\nPASSWORD=x\n") << 1 << QByteArray();
 }
 
 void TestDatos::passwordFromSettings()

@@ -160,11 +160,21 @@ void TestFirebird::textParameters_data()
     QTest::addColumn<QString>("storedCct");
     QTest::addColumn<int>("nombreBytes");
 
-    QTest::newRow("CHAR padded") << "AB" << "X" << "AB        " << 1;
-    QTest::newRow("CHAR cut at its length") << "ABCDEFGHIJKLMN" << "X" << "ABCDEFGHIJ" << 1;
-    QTest::newRow("VARCHAR exactly full") << "A" << "123456789" << "A         " << 9;
-    QTest::newRow("UTF-8 stored as bytes") << "Ñ" << "ÑAÑA" << "Ñ        " << 6;
-    QTest::newRow("empty text is not null") << "" << "" << "          " << 0;
+    QTest::newRow("CHAR padded") << "AB"
+                                 << "X"
+                                 << "AB        " << 1;
+    QTest::newRow("CHAR cut at its length") << "ABCDEFGHIJKLMN"
+                                            << "X"
+                                            << "ABCDEFGHIJ" << 1;
+    QTest::newRow("VARCHAR exactly full") << "A"
+                                          << "123456789"
+                                          << "A         " << 9;
+    QTest::newRow("UTF-8 stored as bytes") << "Ñ"
+                                           << "ÑAÑA"
+                                           << "Ñ        " << 6;
+    QTest::newRow("empty text is not null") << ""
+                                            << ""
+                                            << "          " << 0;
 }
 
 void TestFirebird::textParameters()
@@ -213,15 +223,23 @@ void TestFirebird::integerAndDateParameters_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("both good") << "3" << "30/09/2026" << true << "3|2026-09-30 00:00:00.0000";
-    QTest::newRow("zero grade") << "0" << "1/2/27 10:30" << true << "0|2027-02-01 10:30:00.0000";
-    QTest::newRow("fraction truncated") << "-1" << "1/2/2027 10:30:05.98765" << true
-                                        << "-1|2027-02-01 10:30:05.9876";
-    QTest::newRow("empty grade") << "" << "30/09/2026" << false << "";
-    QTest::newRow("grade not a number") << "3A" << "30/09/2026" << false << "";
-    QTest::newRow("grade too large") << "40000" << "30/09/2026" << false << "";
-    QTest::newRow("empty date") << "3" << "" << false << "";
-    QTest::newRow("date not a date") << "3" << "31/02/2026" << false << "";
+    QTest::newRow("both good") << "3"
+                               << "30/09/2026" << true << "3|2026-09-30 00:00:00.0000";
+    QTest::newRow("zero grade") << "0"
+                                << "1/2/27 10:30" << true << "0|2027-02-01 10:30:00.0000";
+    QTest::newRow("fraction truncated")
+        << "-1"
+        << "1/2/2027 10:30:05.98765" << true << "-1|2027-02-01 10:30:05.9876";
+    QTest::newRow("empty grade") << ""
+                                 << "30/09/2026" << false << "";
+    QTest::newRow("grade not a number") << "3A"
+                                        << "30/09/2026" << false << "";
+    QTest::newRow("grade too large") << "40000"
+                                     << "30/09/2026" << false << "";
+    QTest::newRow("empty date") << "3"
+                                << "" << false << "";
+    QTest::newRow("date not a date") << "3"
+                                     << "31/02/2026" << false << "";
 }
 
 void TestFirebird::integerAndDateParameters()
@@ -331,14 +349,22 @@ void TestFirebird::parameterMarkers_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("names");
 
-    QTest::newRow("plain") << "SET A = :A, B = :B_2" << "SET A = ?, B = ?" << QStringList{"A", "B_2"};
-    QTest::newRow("repeated") << ":X + :X" << "? + ?" << QStringList{"X", "X"};
-    QTest::newRow("in literal") << "':NO' || :SI" << "':NO' || ?" << QStringList{"SI"};
-    QTest::newRow("doubled quote in literal") << "'it''s :NO' || :SI" << "'it''s :NO' || ?" << QStringList{"SI"};
-    QTest::newRow("quoted identifier") << "\":NO\" = :SI" << "\":NO\" = ?" << QStringList{"SI"};
-    QTest::newRow("line comment") << "-- :NO\n:SI" << "-- :NO\n?" << QStringList{"SI"};
-    QTest::newRow("block comment") << "/* :NO */ :SI" << "/* :NO */ ?" << QStringList{"SI"};
-    QTest::newRow("statement end") << "ID_GRUPO = :ID_GRUPO ;" << "ID_GRUPO = ? ;" << QStringList{"ID_GRUPO"};
+    QTest::newRow("plain") << "SET A = :A, B = :B_2"
+                           << "SET A = ?, B = ?" << QStringList{"A", "B_2"};
+    QTest::newRow("repeated") << ":X + :X"
+                              << "? + ?" << QStringList{"X", "X"};
+    QTest::newRow("in literal") << "':NO' || :SI"
+                                << "':NO' || ?" << QStringList{"SI"};
+    QTest::newRow("doubled quote in literal") << "'it''s :NO' || :SI"
+                                              << "'it''s :NO' || ?" << QStringList{"SI"};
+    QTest::newRow("quoted identifier") << "\":NO\" = :SI"
+                                       << "\":NO\" = ?" << QStringList{"SI"};
+    QTest::newRow("line comment") << "-- :NO\n:SI"
+                                  << "-- :NO\n?" << QStringList{"SI"};
+    QTest::newRow("block comment") << "/* :NO */ :SI"
+                                   << "/* :NO */ ?" << QStringList{"SI"};
+    QTest::newRow("statement end") << "ID_GRUPO = :ID_GRUPO ;"
+                                   << "ID_GRUPO = ? ;" << QStringList{"ID_GRUPO"};
 }
 
 void TestFirebird::parameterMarkers()

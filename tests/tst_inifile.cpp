@@ -20,50 +20,60 @@ void TestIniFile::password_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("plain") << QByteArray("[PRINCIPAL]\nPASSWORD=masterkey\n") << QByteArray("masterkey");
+    QTest::newRow("plain") << QByteArray("[PRINCIPAL]\nPASSWORD=masterkey\n")
+                           << QByteArray("masterkey");
     QTest::newRow("CR line ends") << QByteArray("[PRINCIPAL]\rPASSWORD=a\r") << QByteArray("a");
-    QTest::newRow("CRLF line ends") << QByteArray("[PRINCIPAL]\r\nPASSWORD=a\r\n") << QByteArray("a");
+    QTest::newRow("CRLF line ends")
+        << QByteArray("[PRINCIPAL]\r\nPASSWORD=a\r\n") << QByteArray("a");
     QTest::newRow("no final line end") << QByteArray("[PRINCIPAL]\nPASSWORD=a") << QByteArray("a");
     QTest::newRow("blanks and tabs stripped")
         << QByteArray("  [PRINCIPAL]\t\n\t PASSWORD \t=\t secreto  \n") << QByteArray("secreto");
-    QTest::newRow("control characters stripped") << QByteArray("[PRINCIPAL]\x01\nPASSWORD=x\x1f\n")
-                                                   << QByteArray("x");
+    QTest::newRow("control characters stripped")
+        << QByteArray("[PRINCIPAL]\x01\nPASSWORD=x\x1f\n") << QByteArray("x");
     QTest::newRow("blank inside brackets is another section")
         << QByteArray("[ PRINCIPAL ]\nPASSWORD=x\n") << QByteArray();
-    QTest::newRow("semicolon comment") << QByteArray("[PRINCIPAL]\n;PASSWORD=old\nPASSWORD=new\n")
-                                        << QByteArray("new");
-    QTest::newRow("hash is no comment") << QByteArray("[PRINCIPAL]\n#PASSWORD=x\nPASSWORD=y\n")
-                                         << QByteArray("y");
-    QTest::newRow("semicolon after value kept") << QByteArray("[PRINCIPAL]\nPASSWORD=ab ;c\n")
-                                                 << QByteArray("ab ;c");
-    QTest::newRow("value holds equals signs") << QByteArray("[PRINCIPAL]\nPASSWORD=a=b=c\n")
-                                               << QByteArray("a=b=c");
-    QTest::newRow("double quotes removed") << QByteArray("[PRINCIPAL]\nPASSWORD=\" a b \"\n")
-                                            << QByteArray(" a b ");
-    QTest::newRow("single quotes removed") << QByteArray("[PRINCIPAL]\nPASSWORD='x'\n") << QByteArray("x");
-    QTest::newRow("mixed quotes kept") << QByteArray("[PRINCIPAL]\nPASSWORD='x\"\n") << QByteArray("'x\"");
-    QTest::newRow("lone quote kept") << QByteArray("[PRINCIPAL]\nPASSWORD=\"\n") << QByteArray("\"");
-    QTest::newRow("two quotes give empty") << QByteArray("[PRINCIPAL]\nPASSWORD=\"\"\n") << QByteArray();
-    QTest::newRow("case of names ignored") << QByteArray("[principal]\npassword=x\n") << QByteArray("x");
-    QTest::newRow("only a-z fold") << QByteArray("[PRINCIPAL]\nPASSWORD\xc3\xb1=x\nPASSWORD=y\n")
-                                    << QByteArray("y");
-    QTest::newRow("value case kept") << QByteArray("[PRINCIPAL]\nPASSWORD=MiClave\n") << QByteArray("MiClave");
-    QTest::newRow("first key wins") << QByteArray("[PRINCIPAL]\nPASSWORD=one\nPASSWORD=two\n")
-                                     << QByteArray("one");
+    QTest::newRow("semicolon comment")
+        << QByteArray("[PRINCIPAL]\n;PASSWORD=old\nPASSWORD=new\n") << QByteArray("new");
+    QTest::newRow("hash is no comment")
+        << QByteArray("[PRINCIPAL]\n#PASSWORD=x\nPASSWORD=y\n") << QByteArray("y");
+    QTest::newRow("semicolon after value kept")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=ab ;c\n") << QByteArray("ab ;c");
+    QTest::newRow("value holds equals signs")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=a=b=c\n") << QByteArray("a=b=c");
+    QTest::newRow("double quotes removed")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=\" a b \"\n") << QByteArray(" a b ");
+    QTest::newRow("single quotes removed")
+        << QByteArray("[PRINCIPAL]\nPASSWORD='x'\n") << QByteArray("x");
+    QTest::newRow("mixed quotes kept")
+        << QByteArray("[PRINCIPAL]\nPASSWORD='x\"\n") << QByteArray("'x\"");
+    QTest::newRow("lone quote kept")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=\"\n") << QByteArray("\"");
+    QTest::newRow("two quotes give empty")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=\"\"\n") << QByteArray();
+    QTest::newRow("case of names ignored")
+        << QByteArray("[principal]\npassword=x\n") << QByteArray("x");
+    QTest::newRow("only a-z fold")
+        << QByteArray("[PRINCIPAL]\nPASSWORD\xc3\xb1=x\nPASSWORD=y\n") << QByteArray("y");
+    QTest::newRow("value case kept")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=MiClave\n") << QByteArray("MiClave");
+    QTest::newRow("first key wins")
+        << QByteArray("[PRINCIPAL]\nPASSWORD=one\nPASSWORD=two\n") << QByteArray("one");
     QTest::newRow("repeated section never searched")
         << QByteArray("[PRINCIPAL]\nUSER=x\n[OTRA]\n[PRINCIPAL]\nPASSWORD=late\n") << QByteArray();
-    QTest::newRow("other section first") << QByteArray("[OTRA]\nPASSWORD=no\n[PRINCIPAL]\nPASSWORD=si\n")
-                                          << QByteArray("si");
-    QTest::newRow("lines before any header ignored") << QByteArray("PASSWORD=no\n[PRINCIPAL]\n")
-                                                      << QByteArray();
+    QTest::newRow("other section first")
+        << QByteArray("[OTRA]\nPASSWORD=no\n[PRINCIPAL]\nPASSWORD=si\n") << QByteArray("si");
+    QTest::newRow("lines before any header ignored")
+        << QByteArray("PASSWORD=no\n[PRINCIPAL]\n") << QByteArray();
     QTest::newRow("empty value") << QByteArray("[PRINCIPAL]\nPASSWORD=\n") << QByteArray();
     QTest::newRow("missing section") << QByteArray("[OTRA]\nPASSWORD=x\n") << QByteArray();
     QTest::newRow("byte-order mark spoils first header")
         << QByteArray("\xef\xbb\xbf[PRINCIPAL]\nPASSWORD=x\n") << QByteArray();
     QTest::newRow("byte-order mark harmless before a later header")
         << QByteArray("\xef\xbb\xbf\n[PRINCIPAL]\nPASSWORD=x\n") << QByteArray("x");
-    QTest::newRow("bytes kept as they are") << QByteArray("[PRINCIPAL]\nPASSWORD=contrase\xc3\xb1" "a\n")
-                                             << QByteArray("contrase\xc3\xb1" "a");
+    QTest::newRow("bytes kept as they are") << QByteArray("[PRINCIPAL]\nPASSWORD=contrase\xc3\xb1"
+                                                          "a\n")
+                                            << QByteArray("contrase\xc3\xb1"
+                                                          "a");
 }
 
 void TestIniFile::password()

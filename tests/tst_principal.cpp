@@ -37,9 +37,15 @@ private:
     TfrmPrincipal *m_window = nullptr;
 };
 
-void TestPrincipal::init() { openWith("'ESC. PRIM. BENITO JUÁREZ'"); }
+void TestPrincipal::init()
+{
+    openWith("'ESC. PRIM. BENITO JUÁREZ'");
+}
 
-void TestPrincipal::cleanup() { m_program.reset(); }
+void TestPrincipal::cleanup()
+{
+    m_program.reset();
+}
 
 void TestPrincipal::layout_data()
 {
@@ -48,13 +54,20 @@ void TestPrincipal::layout_data()
     QTest::addColumn<QPoint>("position"); // -1: not fixed
     QTest::addColumn<QSize>("size");      // -1: not fixed in that direction
 
-    QTest::newRow("banner strip") << "GroupBox1" << "" << QPoint(0, 0) << QSize(-1, 104);
-    QTest::newRow("options panel") << "gbOpciones" << "" << QPoint(-1, 104) << QSize(216, -1);
-    QTest::newRow("my data") << "GroupBox4" << "Mis datos" << QPoint(-1, -1) << QSize(-1, 113);
-    QTest::newRow("processes") << "GroupBox3" << "Procesos" << QPoint(-1, -1) << QSize(-1, -1);
-    QTest::newRow("work area") << "GroupBox2" << "" << QPoint(0, 104) << QSize(-1, -1);
-    QTest::newRow("school caption") << "Label1" << "Escuela" << QPoint(6, 8) << QSize(-1, -1);
-    QTest::newRow("school label") << "lblEscuela" << "" << QPoint(6, 24) << QSize(-1, -1);
+    QTest::newRow("banner strip") << "GroupBox1"
+                                  << "" << QPoint(0, 0) << QSize(-1, 104);
+    QTest::newRow("options panel") << "gbOpciones"
+                                   << "" << QPoint(-1, 104) << QSize(216, -1);
+    QTest::newRow("my data") << "GroupBox4"
+                             << "Mis datos" << QPoint(-1, -1) << QSize(-1, 113);
+    QTest::newRow("processes") << "GroupBox3"
+                               << "Procesos" << QPoint(-1, -1) << QSize(-1, -1);
+    QTest::newRow("work area") << "GroupBox2"
+                               << "" << QPoint(0, 104) << QSize(-1, -1);
+    QTest::newRow("school caption") << "Label1"
+                                    << "Escuela" << QPoint(6, 8) << QSize(-1, -1);
+    QTest::newRow("school label") << "lblEscuela"
+                                  << "" << QPoint(6, 24) << QSize(-1, -1);
 }
 
 void TestPrincipal::layout()
@@ -83,10 +96,14 @@ void TestPrincipal::buttons_data()
     QTest::addColumn<int>("glyph");
     QTest::addColumn<QString>("next"); // in the tab order
 
-    QTest::newRow("general data") << "btnLanzarTORVIDEN" << "Mis Datos GENERALES" << 0 << 32 << "btnReg_Alumnos";
-    QTest::newRow("students") << "btnReg_Alumnos" << "Registro de ALUMNOS" << 48 << 24 << "btnObtenerPuertaEnlace";
-    QTest::newRow("evaluation") << "btnObtenerPuertaEnlace" << "Registro de EVALUACIÓN" << 96 << 32 << "btnAccesarCPE";
-    QTest::newRow("special") << "btnAccesarCPE" << "Procesos ESPECIALES" << 144 << 32 << "";
+    QTest::newRow("general data") << "btnLanzarTORVIDEN"
+                                  << "Mis Datos GENERALES" << 0 << 32 << "btnReg_Alumnos";
+    QTest::newRow("students") << "btnReg_Alumnos"
+                              << "Registro de ALUMNOS" << 48 << 24 << "btnObtenerPuertaEnlace";
+    QTest::newRow("evaluation") << "btnObtenerPuertaEnlace"
+                                << "Registro de EVALUACIÓN" << 96 << 32 << "btnAccesarCPE";
+    QTest::newRow("special") << "btnAccesarCPE"
+                             << "Procesos ESPECIALES" << 144 << 32 << "";
 }
 
 void TestPrincipal::buttons()
@@ -116,10 +133,14 @@ void TestPrincipal::showsSchoolName_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("accented") << "'ESC. PRIM. BENITO JUÁREZ'" << "ESC. PRIM. BENITO JUÁREZ";
-    QTest::newRow("null leaves it empty") << "NULL" << "";
-    QTest::newRow("ampersand as stored") << "'LETRAS & NÚMEROS'" << "LETRAS & NÚMEROS";
-    QTest::newRow("markup is text") << "'<b>NEGRITA</b>'" << "<b>NEGRITA</b>";
+    QTest::newRow("accented") << "'ESC. PRIM. BENITO JUÁREZ'"
+                              << "ESC. PRIM. BENITO JUÁREZ";
+    QTest::newRow("null leaves it empty") << "NULL"
+                                          << "";
+    QTest::newRow("ampersand as stored") << "'LETRAS & NÚMEROS'"
+                                         << "LETRAS & NÚMEROS";
+    QTest::newRow("markup is text") << "'<b>NEGRITA</b>'"
+                                    << "<b>NEGRITA</b>";
 }
 
 void TestPrincipal::showsSchoolName()
@@ -161,8 +182,10 @@ void TestPrincipal::escapedExceptionReachesErrorBox_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("full stop added") << "Algo falló" << "Algo falló.";
-    QTest::newRow("full stop kept") << "Algo falló." << "Algo falló.";
+    QTest::newRow("full stop added") << "Algo falló"
+                                     << "Algo falló.";
+    QTest::newRow("full stop kept") << "Algo falló."
+                                    << "Algo falló.";
 }
 
 void TestPrincipal::escapedExceptionReachesErrorBox()

@@ -35,9 +35,15 @@ private:
     std::unique_ptr<RunningProgram> m_program;
 };
 
-void TestRegAlumnos::init() { m_program = std::make_unique<RunningProgram>(); }
+void TestRegAlumnos::init()
+{
+    m_program = std::make_unique<RunningProgram>();
+}
 
-void TestRegAlumnos::cleanup() { m_program.reset(); }
+void TestRegAlumnos::cleanup()
+{
+    m_program.reset();
+}
 
 TfrmReg_Alumnos *TestRegAlumnos::openWindow()
 {
@@ -54,14 +60,22 @@ void TestRegAlumnos::layout_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("geometry"); // -1 where not fixed
 
-    QTest::newRow("banner") << "GroupBox1" << "" << QRect(0, 0, -1, 88);
-    QTest::newRow("work area") << "GroupBox2" << "Alumnos REGISTRADOS" << QRect(0, 88, -1, -1);
-    QTest::newRow("options") << "gbOpciones" << "Procesos" << QRect(-1, 88, 216, -1);
-    QTest::newRow("add") << "btnLanzarTORVIDEN" << "AGREGAR alumno" << QRect(7, 0, 200, 45);
-    QTest::newRow("change") << "btnLanzarSpeedtest" << "MODIFICAR Alumno seleccionado" << QRect(7, 48, 200, 45);
-    QTest::newRow("delete") << "btnObtenerPuertaEnlace" << "ELIMINAR Alumno seleccionado" << QRect(7, 96, 200, 45);
-    QTest::newRow("enrolment form") << "btnAccesarCPE" << "Formato de INSCRIPCIÓN" << QRect(7, 144, 200, 45);
-    QTest::newRow("internet file") << "btnAccesarCPE1" << "Generar ARCHIVO DE INTERNET" << QRect(7, 191, 200, 45);
+    QTest::newRow("banner") << "GroupBox1"
+                            << "" << QRect(0, 0, -1, 88);
+    QTest::newRow("work area") << "GroupBox2"
+                               << "Alumnos REGISTRADOS" << QRect(0, 88, -1, -1);
+    QTest::newRow("options") << "gbOpciones"
+                             << "Procesos" << QRect(-1, 88, 216, -1);
+    QTest::newRow("add") << "btnLanzarTORVIDEN"
+                         << "AGREGAR alumno" << QRect(7, 0, 200, 45);
+    QTest::newRow("change") << "btnLanzarSpeedtest"
+                            << "MODIFICAR Alumno seleccionado" << QRect(7, 48, 200, 45);
+    QTest::newRow("delete") << "btnObtenerPuertaEnlace"
+                            << "ELIMINAR Alumno seleccionado" << QRect(7, 96, 200, 45);
+    QTest::newRow("enrolment form") << "btnAccesarCPE"
+                                    << "Formato de INSCRIPCIÓN" << QRect(7, 144, 200, 45);
+    QTest::newRow("internet file") << "btnAccesarCPE1"
+                                   << "Generar ARCHIVO DE INTERNET" << QRect(7, 191, 200, 45);
 }
 
 void TestRegAlumnos::layout()
@@ -81,7 +95,8 @@ void TestRegAlumnos::layout()
         QCOMPARE(button->text(), caption);
         QVERIFY(!button->icon().isNull());
         // The whole caption shows beside its glyph.
-        QVERIFY(button->fontMetrics().horizontalAdvance(caption) + button->iconSize().width() < button->width());
+        QVERIFY(button->fontMetrics().horizontalAdvance(caption) + button->iconSize().width() <
+                button->width());
     }
     QVERIFY(sameGeometry(c, geometry));
 }
@@ -112,7 +127,8 @@ void TestRegAlumnos::buttonsDoNothing()
 {
     TfrmReg_Alumnos *w = openWindow();
     QVERIFY(w);
-    const QStringList before = firstRow(m_program->folder().database(), "SELECT * FROM CFG_SISTEMA");
+    const QStringList before =
+        firstRow(m_program->folder().database(), "SELECT * FROM CFG_SISTEMA");
     const auto windows = QApplication::topLevelWidgets();
     BoxRecorder boxes;
     for (QPushButton *b : w->findChild<QGroupBox *>("gbOpciones")->findChildren<QPushButton *>())

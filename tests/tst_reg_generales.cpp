@@ -53,7 +53,10 @@ private slots:
 private:
     TfrmReg_Generales *openWindow();
     QString database() const { return m_program->folder().database(); }
-    QStringList stored() const { return firstRow(database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA"); }
+    QStringList stored() const
+    {
+        return firstRow(database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA");
+    }
     TfrmPrincipal *mainWindow() const { return &m_program->main(); }
     template <typename T> T *in(QWidget *w, const char *name)
     {
@@ -85,9 +88,15 @@ private:
     std::unique_ptr<RunningProgram> m_program;
 };
 
-void TestRegGenerales::init() { m_program = std::make_unique<RunningProgram>(); }
+void TestRegGenerales::init()
+{
+    m_program = std::make_unique<RunningProgram>();
+}
 
-void TestRegGenerales::cleanup() { m_program.reset(); }
+void TestRegGenerales::cleanup()
+{
+    m_program.reset();
+}
 
 TfrmReg_Generales *TestRegGenerales::openWindow()
 {
@@ -101,25 +110,41 @@ TfrmReg_Generales *TestRegGenerales::openWindow()
 void TestRegGenerales::layout_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("label"); // its caption, or the text of the label announcing it
+    QTest::addColumn<QString>("label");  // its caption, or the text of the label announcing it
     QTest::addColumn<QRect>("geometry"); // -1 where not fixed
 
-    QTest::newRow("banner") << "GroupBox1" << "" << QRect(0, 0, -1, 88);
-    QTest::newRow("options") << "gbOpciones" << "Procesos" << QRect(-1, 88, 216, -1);
-    QTest::newRow("cycle box") << "GroupBox3" << "Datos del CICLO" << QRect(-1, -1, -1, 97);
-    QTest::newRow("school box") << "GroupBox4" << "Datos de la escuela" << QRect(-1, -1, -1, 145);
-    QTest::newRow("group box") << "GroupBox5" << "Datos del GRUPO a procesar" << QRect(-1, -1, -1, 174);
-    QTest::newRow("cycle") << "edtCiclo" << "Ciclo escolar" << QRect(244, 0, 160, 31);
-    QTest::newRow("date") << "edtFec_Estadistica" << "Fecha de ESTADISTICA INICIAL" << QRect(244, 40, 160, 31);
-    QTest::newRow("cct") << "edtCCT" << "CCT" << QRect(180, 0, 160, 31);
-    QTest::newRow("school") << "edtEscuela" << "Nombre de la ESCUELA" << QRect(180, 36, 568, 31);
-    QTest::newRow("director") << "edtDirector" << "Nombre del DIRECTOR" << QRect(180, 76, 568, 31);
-    QTest::newRow("grade") << "cmbGrado" << "Grado" << QRect(180, -2, 200, 31);
-    QTest::newRow("group") << "cmbGrupo" << "Grupo" << QRect(180, 38, 64, 31);
-    QTest::newRow("shift") << "cmbTurno" << "Turno" << QRect(180, 78, 200, 31);
-    QTest::newRow("teacher") << "edtProfesor" << "Nombre del PROFESOR" << QRect(180, 118, 568, 31);
-    QTest::newRow("register") << "btnRegistar" << "REGISTRAR los datos" << QRect(7, 0, 200, 45);
-    QTest::newRow("leave") << "btnLanzarSpeedtest" << "SALIR sin registrar" << QRect(7, 48, 200, 45);
+    QTest::newRow("banner") << "GroupBox1"
+                            << "" << QRect(0, 0, -1, 88);
+    QTest::newRow("options") << "gbOpciones"
+                             << "Procesos" << QRect(-1, 88, 216, -1);
+    QTest::newRow("cycle box") << "GroupBox3"
+                               << "Datos del CICLO" << QRect(-1, -1, -1, 97);
+    QTest::newRow("school box") << "GroupBox4"
+                                << "Datos de la escuela" << QRect(-1, -1, -1, 145);
+    QTest::newRow("group box") << "GroupBox5"
+                               << "Datos del GRUPO a procesar" << QRect(-1, -1, -1, 174);
+    QTest::newRow("cycle") << "edtCiclo"
+                           << "Ciclo escolar" << QRect(244, 0, 160, 31);
+    QTest::newRow("date") << "edtFec_Estadistica"
+                          << "Fecha de ESTADISTICA INICIAL" << QRect(244, 40, 160, 31);
+    QTest::newRow("cct") << "edtCCT"
+                         << "CCT" << QRect(180, 0, 160, 31);
+    QTest::newRow("school") << "edtEscuela"
+                            << "Nombre de la ESCUELA" << QRect(180, 36, 568, 31);
+    QTest::newRow("director") << "edtDirector"
+                              << "Nombre del DIRECTOR" << QRect(180, 76, 568, 31);
+    QTest::newRow("grade") << "cmbGrado"
+                           << "Grado" << QRect(180, -2, 200, 31);
+    QTest::newRow("group") << "cmbGrupo"
+                           << "Grupo" << QRect(180, 38, 64, 31);
+    QTest::newRow("shift") << "cmbTurno"
+                           << "Turno" << QRect(180, 78, 200, 31);
+    QTest::newRow("teacher") << "edtProfesor"
+                             << "Nombre del PROFESOR" << QRect(180, 118, 568, 31);
+    QTest::newRow("register") << "btnRegistar"
+                              << "REGISTRAR los datos" << QRect(7, 0, 200, 45);
+    QTest::newRow("leave") << "btnLanzarSpeedtest"
+                           << "SALIR sin registrar" << QRect(7, 48, 200, 45);
 }
 
 void TestRegGenerales::layout()
@@ -145,7 +170,8 @@ void TestRegGenerales::layout()
         if (QWidget *proxy = c->focusProxy())
             QCOMPARE(proxy->accessibleName(), label);
         const auto labels = w->findChildren<QLabel *>();
-        auto it = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == c; });
+        auto it =
+            std::find_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->buddy() == c; });
         QVERIFY(it != labels.end());
         QCOMPARE((*it)->text(), label);
         QCOMPARE((*it)->font().pixelSize(), 16);
@@ -165,8 +191,9 @@ void TestRegGenerales::lists()
             out << box->itemText(i);
         return out;
     };
-    QCOMPARE(items(in<QComboBox>(w, "cmbGrado")),
-             QStringList({"1-Primero", "2-Segundo", "3-Tercero", "4-Cuarto", "5-Quinto", "6-Sexto"}));
+    QCOMPARE(
+        items(in<QComboBox>(w, "cmbGrado")),
+        QStringList({"1-Primero", "2-Segundo", "3-Tercero", "4-Cuarto", "5-Quinto", "6-Sexto"}));
     QCOMPARE(items(in<QComboBox>(w, "cmbGrupo")).join(""), QString("ABCDEFGHIJKLMNOP"));
     QCOMPARE(items(in<QComboBox>(w, "cmbTurno")),
              QStringList({"1-Matutino", "2-Vespertino", "3-Continuo", "4-Nocturno", "5-Especial"}));
@@ -189,34 +216,73 @@ void TestRegGenerales::lists()
 
 void TestRegGenerales::loading_data()
 {
-    QTest::addColumn<QString>("update");   // applied to the sample row first
-    QTest::addColumn<QStringList>("shown"); // cycle, date, CCT, school, director, teacher, grade, group, shift
+    QTest::addColumn<QString>("update"); // applied to the sample row first
+    QTest::addColumn<QStringList>(
+        "shown"); // cycle, date, CCT, school, director, teacher, grade, group, shift
     QTest::addColumn<QList<int>>("indexes"); // grade, shift
 
     QTest::newRow("sample row") << ""
-        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "1-Matutino"}
-        << QList<int>{2, 0};
+                                << QStringList{"2026-2027",
+                                               "30/09/2026",
+                                               "07DPR0123K",
+                                               "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                                               "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                                               "JOSÉ LUIS MARTÍNEZ RUIZ",
+                                               "3-Tercero",
+                                               "B",
+                                               "1-Matutino"}
+                                << QList<int>{2, 0};
     QTest::newRow("short CCT keeps its blanks, date with time")
         << "CCT = 'AB', F_EST_INICIAL = '2026-09-30 14:05:09', CVE_TURNO = '5'"
-        << QStringList{"2026-2027", "30/09/2026 14:05:09", "AB        ", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "5-Especial"}
+        << QStringList{"2026-2027",
+                       "30/09/2026 14:05:09",
+                       "AB        ",
+                       "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                       "JOSÉ LUIS MARTÍNEZ RUIZ",
+                       "3-Tercero",
+                       "B",
+                       "5-Especial"}
         << QList<int>{2, 4};
     QTest::newRow("nulls") << "CICLO = NULL, F_EST_INICIAL = NULL, CCT = NULL, NOM_ESCUELA = NULL, "
                               "NOM_DIRECTOR = NULL, NOM_PROFESOR = NULL, CVE_GRADO = NULL, "
                               "CVE_GRUPO = NULL, CVE_TURNO = NULL"
-        << QStringList{"", "", "", "", "", "", "PRIMERO", "", "MATUTINO"} << QList<int>{-1, -1};
-    QTest::newRow("grade and shift out of the lists") << "CVE_GRADO = 7, CVE_TURNO = '0', CVE_GRUPO = 'Z'"
-        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "PRIMERO", "Z", "MATUTINO"}
+                           << QStringList{"", "", "", "", "", "", "PRIMERO", "", "MATUTINO"}
+                           << QList<int>{-1, -1};
+    QTest::newRow("grade and shift out of the lists")
+        << "CVE_GRADO = 7, CVE_TURNO = '0', CVE_GRUPO = 'Z'"
+        << QStringList{"2026-2027",
+                       "30/09/2026",
+                       "07DPR0123K",
+                       "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                       "JOSÉ LUIS MARTÍNEZ RUIZ",
+                       "PRIMERO",
+                       "Z",
+                       "MATUTINO"}
         << QList<int>{-1, -1};
     QTest::newRow("shift not a number") << "CVE_TURNO = 'X'"
-        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "MATUTINO"}
-        << QList<int>{2, -1};
-    QTest::newRow("stored lower case shown in capitals") << "NOM_ESCUELA = 'escuela ñandú'"
-        << QStringList{"2026-2027", "30/09/2026", "07DPR0123K", "ESCUELA ÑANDÚ",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ", "JOSÉ LUIS MARTÍNEZ RUIZ", "3-Tercero", "B", "1-Matutino"}
+                                        << QStringList{"2026-2027",
+                                                       "30/09/2026",
+                                                       "07DPR0123K",
+                                                       "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                                                       "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                                                       "JOSÉ LUIS MARTÍNEZ RUIZ",
+                                                       "3-Tercero",
+                                                       "B",
+                                                       "MATUTINO"}
+                                        << QList<int>{2, -1};
+    QTest::newRow("stored lower case shown in capitals")
+        << "NOM_ESCUELA = 'escuela ñandú'"
+        << QStringList{"2026-2027",
+                       "30/09/2026",
+                       "07DPR0123K",
+                       "ESCUELA ÑANDÚ",
+                       "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                       "JOSÉ LUIS MARTÍNEZ RUIZ",
+                       "3-Tercero",
+                       "B",
+                       "1-Matutino"}
         << QList<int>{2, 0};
 }
 
@@ -235,11 +301,12 @@ void TestRegGenerales::loading()
     TfrmReg_Generales *w = openWindow();
     QVERIFY(w);
     QVERIFY(boxes.boxes.isEmpty()); // no error box, whatever the shift holds
-    QStringList got{in<QLineEdit>(w, "edtCiclo")->text(), in<DateEdit>(w, "edtFec_Estadistica")->text(),
-                    in<QLineEdit>(w, "edtCCT")->text(), in<QLineEdit>(w, "edtEscuela")->text(),
-                    in<QLineEdit>(w, "edtDirector")->text(), in<QLineEdit>(w, "edtProfesor")->text(),
-                    in<QComboBox>(w, "cmbGrado")->currentText(), in<QComboBox>(w, "cmbGrupo")->currentText(),
-                    in<QComboBox>(w, "cmbTurno")->currentText()};
+    QStringList got{
+        in<QLineEdit>(w, "edtCiclo")->text(),        in<DateEdit>(w, "edtFec_Estadistica")->text(),
+        in<QLineEdit>(w, "edtCCT")->text(),          in<QLineEdit>(w, "edtEscuela")->text(),
+        in<QLineEdit>(w, "edtDirector")->text(),     in<QLineEdit>(w, "edtProfesor")->text(),
+        in<QComboBox>(w, "cmbGrado")->currentText(), in<QComboBox>(w, "cmbGrupo")->currentText(),
+        in<QComboBox>(w, "cmbTurno")->currentText()};
     QCOMPARE(got, shown);
     QCOMPARE(in<QComboBox>(w, "cmbGrado")->currentIndex(), indexes[0]);
     QCOMPARE(in<QComboBox>(w, "cmbTurno")->currentIndex(), indexes[1]);
@@ -251,11 +318,17 @@ void TestRegGenerales::check_data()
     QTest::addColumn<QString>("cct");
     QTest::addColumn<QStringList>("missing");
 
-    QTest::newRow("four characters and empty CCT") << "2015" << "" << QStringList{"ciclo escolar", "Clave CCT"};
-    QTest::newRow("five and five") << "2015-" << "07DPR" << QStringList{};
-    QTest::newRow("short CCT only") << "2015-2016" << "07DP" << QStringList{"Clave CCT"};
-    QTest::newRow("bytes, not characters") << "ÁÉI" << "ÑÑ" << QStringList{"Clave CCT"};
-    QTest::newRow("blanks count") << "     " << "AB   " << QStringList{};
+    QTest::newRow("four characters and empty CCT")
+        << "2015"
+        << "" << QStringList{"ciclo escolar", "Clave CCT"};
+    QTest::newRow("five and five") << "2015-"
+                                   << "07DPR" << QStringList{};
+    QTest::newRow("short CCT only") << "2015-2016"
+                                    << "07DP" << QStringList{"Clave CCT"};
+    QTest::newRow("bytes, not characters") << "ÁÉI"
+                                           << "ÑÑ" << QStringList{"Clave CCT"};
+    QTest::newRow("blanks count") << "     "
+                                  << "AB   " << QStringList{};
 }
 
 void TestRegGenerales::check()
@@ -307,8 +380,9 @@ void TestRegGenerales::registersEveryColumn()
     QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
     QCOMPARE(boxes.boxes[0].caption, QString("Information"));
     QCOMPARE(boxes.boxes[0].icon, QMessageBox::Information);
-    QCOMPARE(stored(), QStringList({"2027-2028", "2027-10-01 09:30:00.0000", "07DPR9    ",
-                                    "ESCUELA NIÑOS HÉROES", "ANA", "LUIS PEÑA", "3", "B", "2", "3B2"}));
+    QCOMPARE(stored(),
+             QStringList({"2027-2028", "2027-10-01 09:30:00.0000", "07DPR9    ",
+                          "ESCUELA NIÑOS HÉROES", "ANA", "LUIS PEÑA", "3", "B", "2", "3B2"}));
     // Stored as the UTF-8 bytes of the capitals.
     QCOMPARE(firstRow(database(), "SELECT OCTET_LENGTH(NOM_ESCUELA) FROM CFG_SISTEMA"),
              QStringList{"22"});
@@ -345,9 +419,12 @@ void TestRegGenerales::refusedRegistration_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("ten-character cycle") << "edtCiclo" << "2015-20166";
-    QTest::newRow("emptied date") << "edtFec_Estadistica" << "";
-    QTest::newRow("date that is no date") << "edtFec_Estadistica" << "31/02/2026";
+    QTest::newRow("ten-character cycle") << "edtCiclo"
+                                         << "2015-20166";
+    QTest::newRow("emptied date") << "edtFec_Estadistica"
+                                  << "";
+    QTest::newRow("date that is no date") << "edtFec_Estadistica"
+                                          << "31/02/2026";
     QTest::newRow("school name too long") << "edtEscuela" << QString(31, QChar(0xD1)); // 62 bytes
 }
 
@@ -371,7 +448,8 @@ void TestRegGenerales::refusedRegistration()
     QCOMPARE(boxes.boxes[0].caption, QString("Error"));
     QCOMPARE(stored(), before);
     QVERIFY(w->isVisible());
-    QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(), edit == "edtEscuela" ? text : QString("OTRA ESCUELA"));
+    QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(),
+             edit == "edtEscuela" ? text : QString("OTRA ESCUELA"));
     QCOMPARE(mainWindow()->escuela(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
     QVERIFY(!d_datos->transGeneral.Active() || d_datos->sqlSistema.Active());
     QCOMPARE(d_datos->sqlSistemaNOM_ESCUELA.AsString(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
@@ -441,11 +519,21 @@ void TestRegGenerales::typingLimits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("CCT stops at ten bytes") << "edtCCT" << "07dpr0123kxyz" << "07DPR0123K";
-    QTest::newRow("CCT counts bytes") << "edtCCT" << "ñññññññ" << "ÑÑÑÑÑ";
-    QTest::newRow("group takes one letter") << "cmbGrupo" << "bc" << "B";
-    QTest::newRow("group refuses a two-byte letter") << "cmbGrupo" << "ñ" << "";
-    QTest::newRow("grade typed in capitals") << "cmbGrado" << "tercero" << "TERCERO";
+    QTest::newRow("CCT stops at ten bytes") << "edtCCT"
+                                            << "07dpr0123kxyz"
+                                            << "07DPR0123K";
+    QTest::newRow("CCT counts bytes") << "edtCCT"
+                                      << "ñññññññ"
+                                      << "ÑÑÑÑÑ";
+    QTest::newRow("group takes one letter") << "cmbGrupo"
+                                            << "bc"
+                                            << "B";
+    QTest::newRow("group refuses a two-byte letter") << "cmbGrupo"
+                                                     << "ñ"
+                                                     << "";
+    QTest::newRow("grade typed in capitals") << "cmbGrado"
+                                             << "tercero"
+                                             << "TERCERO";
     QTest::newRow("teacher without limit") << "edtProfesor" << QString(70, 'a') << QString(70, 'A');
 }
 
@@ -478,9 +566,11 @@ void TestRegGenerales::dateCalendar()
     QTest::mouseClick(date->button(), Qt::LeftButton);
     QTRY_VERIFY(date->calendar() && date->calendar()->isVisible());
     QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 9, 30));
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
+                                                    : date->calendar(),
                     Qt::Key_Right);
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
+                                                    : date->calendar(),
                     Qt::Key_Return);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("01/10/2026"));
@@ -495,7 +585,8 @@ void TestRegGenerales::dateCalendar()
     QCOMPARE(date->text(), QString("sin fecha"));
     date->dropDown();
     QTRY_VERIFY(date->calendar());
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget() : date->calendar(),
+    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
+                                                    : date->calendar(),
                     Qt::Key_Space);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));

@@ -56,9 +56,11 @@ void drawLogo(QPainter &p, const QRectF &r)
     const QPointF c(r.center().x(), r.top() + 7 * u);
     QPainterPath left, right;
     left.moveTo(c.x(), c.y() - 3 * u);
-    left.cubicTo(c.x() - 2 * u, c.y() - 4.5 * u, c.x() - 4.5 * u, c.y() - 4.5 * u, c.x() - 6 * u, c.y() - 3.5 * u);
+    left.cubicTo(c.x() - 2 * u, c.y() - 4.5 * u, c.x() - 4.5 * u, c.y() - 4.5 * u, c.x() - 6 * u,
+                 c.y() - 3.5 * u);
     left.lineTo(c.x() - 6 * u, c.y() + 3.5 * u);
-    left.cubicTo(c.x() - 4.5 * u, c.y() + 2.5 * u, c.x() - 2 * u, c.y() + 2.5 * u, c.x(), c.y() + 4 * u);
+    left.cubicTo(c.x() - 4.5 * u, c.y() + 2.5 * u, c.x() - 2 * u, c.y() + 2.5 * u, c.x(),
+                 c.y() + 4 * u);
     left.closeSubpath();
     right = QTransform().translate(2 * c.x(), 0).scale(-1, 1).map(left);
     p.setBrush(Qt::white);
@@ -100,7 +102,8 @@ QImage mainBanner()
     drawLogo(p, QRectF(22, 12, 108, 108));
     p.setPen(Navy);
     p.setFont(font(60));
-    p.drawText(QRect(152, 8, 900, 76), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KUVENTA-20"));
+    p.drawText(QRect(152, 8, 900, 76), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("KUVENTA-20"));
     p.setPen(Sky);
     p.setFont(font(26, false));
     p.drawText(QRect(156, 80, 900, 40), Qt::AlignLeft | Qt::AlignVCenter,
@@ -137,7 +140,8 @@ void drawTeacher(QPainter &p, const QPointF &at, qreal s)
     p.drawChord(QRectF(at.x() + 14 * s, at.y() + 24 * s, 32 * s, 30 * s), 0, 180 * 16);
     // Arm pointing at the board.
     p.setPen(QPen(QColor(0xf1, 0xc2, 0x9a), 6 * s, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(at.x() + 40 * s, at.y() + 70 * s), QPointF(at.x() + 62 * s, at.y() + 48 * s));
+    p.drawLine(QPointF(at.x() + 40 * s, at.y() + 70 * s),
+               QPointF(at.x() + 62 * s, at.y() + 48 * s));
     p.restore();
 }
 
@@ -161,7 +165,8 @@ QImage studentBanner()
     drawLogo(p, QRectF(22, 12, 108, 108));
     p.setPen(Navy);
     p.setFont(font(40));
-    p.drawText(QRect(148, 20, 400, 56), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("KUVENTA-20"));
+    p.drawText(QRect(148, 20, 400, 56), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("KUVENTA-20"));
     drawTeacher(p, QPointF(440, 12), 1.0);
     p.setPen(Qt::white);
     p.setFont(font(32));
@@ -336,7 +341,10 @@ QByteArray icoFile(const QList<QImage> &images)
 {
     QByteArray out;
     auto u16 = [&out](int v) { out.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
-    auto u32 = [&u16](qint64 v) { u16(int(v & 0xffff)); u16(int((v >> 16) & 0xffff)); };
+    auto u32 = [&u16](qint64 v) {
+        u16(int(v & 0xffff));
+        u16(int((v >> 16) & 0xffff));
+    };
     u16(0);
     u16(1);
     u16(int(images.size()));
@@ -379,14 +387,13 @@ int main(int argc, char *argv[])
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
-    bool ok = save(dir, "banner.png", png(mainBanner())) &&
-              save(dir, "banner_alumnos.png", png(studentBanner())) &&
-              save(dir, "school.png", png(schoolPhoto())) &&
-              save(dir, "flag.png", png(flagGlyph())) &&
-              save(dir, "monitor.png", png(monitorGlyph())) &&
-              save(dir, "torch.png", png(torchGlyph())) &&
-              save(dir, "info.png", png(infoGlyph())) &&
-              save(dir, "calendar.png", png(calendarGlyph()));
+    bool ok =
+        save(dir, "banner.png", png(mainBanner())) &&
+        save(dir, "banner_alumnos.png", png(studentBanner())) &&
+        save(dir, "school.png", png(schoolPhoto())) && save(dir, "flag.png", png(flagGlyph())) &&
+        save(dir, "monitor.png", png(monitorGlyph())) &&
+        save(dir, "torch.png", png(torchGlyph())) && save(dir, "info.png", png(infoGlyph())) &&
+        save(dir, "calendar.png", png(calendarGlyph()));
     QList<QImage> icons;
     for (int s : {256, 128, 64, 48, 32, 16}) {
         icons << icon(s);

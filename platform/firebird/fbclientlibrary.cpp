@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QHash>
+#include <QMutex>
 
 #ifdef Q_OS_WIN
 #include <windows.h>

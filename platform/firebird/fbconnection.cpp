@@ -78,7 +78,8 @@ void Connection::setConnected(bool connected)
     char reply[16] = {};
     m_client->isc_database_info(status, &m_db, 1, &item, sizeof reply, reply);
     if (status[0] == 1 && status[1] == 0 && reply[0] == isc_info_db_sql_dialect) {
-        const int length = static_cast<unsigned char>(reply[1]) | static_cast<unsigned char>(reply[2]) << 8;
+        const int length =
+            static_cast<unsigned char>(reply[1]) | static_cast<unsigned char>(reply[2]) << 8;
         if (length >= 1)
             m_dialect = static_cast<unsigned char>(reply[3]);
     }

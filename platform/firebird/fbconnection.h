@@ -28,7 +28,7 @@ public:
 
     QString DatabaseName;
     QByteArray UserName;
-    QByteArray Password; // sent only when not empty
+    QByteArray Password;                // sent only when not empty
     loc::FormatSettings FormatSettings; // how date texts are read and written
 
     void setConnected(bool connected);

@@ -12,8 +12,7 @@ class Error : public std::runtime_error
 public:
     explicit Error(const std::string &message, long engineCode = 0, long sqlCode = 0)
         : std::runtime_error(message), m_engineCode(engineCode), m_sqlCode(sqlCode)
-    {
-    }
+    {}
     long engineCode() const { return m_engineCode; }
     long sqlCode() const { return m_sqlCode; }
 

@@ -41,9 +41,21 @@ struct XsqldaArea {
 qint64 integerOf(const char *data, short type)
 {
     switch (type) {
-    case SQL_SHORT: { ISC_SHORT v; std::memcpy(&v, data, sizeof v); return v; }
-    case SQL_LONG: { ISC_LONG v; std::memcpy(&v, data, sizeof v); return v; }
-    default: { ISC_INT64 v; std::memcpy(&v, data, sizeof v); return v; }
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    default: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
     }
 }
 
@@ -54,7 +66,8 @@ QString scaled(qint64 v, short scale)
         return scale ? s + QString(scale, QLatin1Char('0')) : s;
     }
     const bool negative = v < 0;
-    QString digits = QString::number(negative ? -v : v).rightJustified(-scale + 1, QLatin1Char('0'));
+    QString digits =
+        QString::number(negative ? -v : v).rightJustified(-scale + 1, QLatin1Char('0'));
     digits.insert(digits.size() + scale, QLatin1Char('.'));
     return negative ? QLatin1Char('-') + digits : digits;
 }
@@ -70,7 +83,10 @@ Field::Field(Query &query, QString fieldName, Kind kind, int size, bool required
     m_query.m_fields.append(this);
 }
 
-Field::~Field() { m_query.m_fields.removeOne(this); }
+Field::~Field()
+{
+    m_query.m_fields.removeOne(this);
+}
 
 bool Field::IsNull() const
 {
@@ -84,7 +100,10 @@ QString Field::AsString() const
     return c && !c->isNull ? m_query.columnText(*c) : QString();
 }
 
-QString Field::Text() const { return AsString(); }
+QString Field::Text() const
+{
+    return AsString();
+}
 
 int Field::AsInteger() const
 {
@@ -294,8 +313,8 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof value;
     } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
-        const auto v = loc::strToDateTime(param.AsString(), m_database->FormatSettings,
-                                          QDate::currentDate());
+        const auto v =
+            loc::strToDateTime(param.AsString(), m_database->FormatSettings, QDate::currentDate());
         if (!v)
             throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
         ISC_TIMESTAMP ts;
@@ -435,8 +454,7 @@ QString Query::columnText(const Column &c) const
 {
     const char *data = c.data.constData();
     switch (c.type) {
-    case SQL_TEXT:
-        return QString::fromUtf8(data, c.length);
+    case SQL_TEXT: return QString::fromUtf8(data, c.length);
     case SQL_VARYING: {
         ISC_USHORT length;
         std::memcpy(&length, data, sizeof length);
@@ -444,16 +462,21 @@ QString Query::columnText(const Column &c) const
     }
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64:
-        return scaled(integerOf(data, c.type), c.scale);
-    case SQL_FLOAT: { float v; std::memcpy(&v, data, sizeof v); return QString::number(v); }
-    case SQL_DOUBLE: { double v; std::memcpy(&v, data, sizeof v); return QString::number(v); }
+    case SQL_INT64: return scaled(integerOf(data, c.type), c.scale);
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, data, sizeof v);
+        return QString::number(v);
+    }
+    case SQL_DOUBLE: {
+        double v;
+        std::memcpy(&v, data, sizeof v);
+        return QString::number(v);
+    }
     case SQL_BOOLEAN: return data[0] ? QStringLiteral("True") : QStringLiteral("False");
     case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-        return loc::dateTimeToStr(dateTimeOf(c), m_database->FormatSettings);
-    default:
-        return {};
+    case SQL_TYPE_DATE: return loc::dateTimeToStr(dateTimeOf(c), m_database->FormatSettings);
+    default: return {};
     }
 }
 

@@ -25,9 +25,17 @@ class Param
 public:
     explicit Param(QString name) : m_name(std::move(name)) {}
     const QString &Name() const { return m_name; }
-    void setAsString(const QString &text) { m_value = text.toUtf8(); m_null = false; }
+    void setAsString(const QString &text)
+    {
+        m_value = text.toUtf8();
+        m_null = false;
+    }
     QString AsString() const { return QString::fromUtf8(m_value); }
-    void Clear() { m_value.clear(); m_null = true; }
+    void Clear()
+    {
+        m_value.clear();
+        m_null = true;
+    }
     bool IsNull() const { return m_null; }
     const QByteArray &bytes() const { return m_value; }
 
@@ -87,7 +95,12 @@ public:
 
     Connection *Database() const { return m_database; }
     Transaction *transaction() const { return m_transaction; }
-    void setDatabase(Connection *database) { Close(); Unprepare(); m_database = database; }
+    void setDatabase(Connection *database)
+    {
+        Close();
+        Unprepare();
+        m_database = database;
+    }
     void setTransaction(Transaction *transaction);
 
     // Setting the text closes the query and keeps the values of parameters that stay.

@@ -129,7 +129,8 @@ QString formatDateTime(const QString &format, const DateTimeValue &value, const 
 {
     const QLocale locale;
     const quint32 seconds = value.ticks / DateTimeValue::TicksPerSecond;
-    const int hour = int(seconds / 3600), minute = int(seconds / 60 % 60), second = int(seconds % 60);
+    const int hour = int(seconds / 3600), minute = int(seconds / 60 % 60),
+              second = int(seconds % 60);
     const int msec = int(value.ticks % DateTimeValue::TicksPerSecond / 10);
     const bool twelveHour = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive);
 
@@ -155,14 +156,14 @@ QString formatDateTime(const QString &format, const DateTimeValue &value, const 
             if (n <= 2)
                 out += padded(value.date.day(), n);
             else
-                out += locale.dayName(value.date.dayOfWeek(), n == 3 ? QLocale::ShortFormat
-                                                                      : QLocale::LongFormat);
+                out += locale.dayName(value.date.dayOfWeek(),
+                                      n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (lc == 'm') {
             if (n <= 2)
                 out += padded(value.date.month(), n);
             else
-                out += locale.monthName(value.date.month(), n == 3 ? QLocale::ShortFormat
-                                                                    : QLocale::LongFormat);
+                out += locale.monthName(value.date.month(),
+                                        n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (lc == 'y') {
             out += n <= 2 ? padded(value.date.year() % 100, 2) : padded(value.date.year(), 4);
         } else if (lc == 'h') {

@@ -29,14 +29,17 @@ QString convertStrftime(const QByteArray &in)
         case 'm': out += "mm"; break;
         case 'y': out += "yy"; break;
         case 'Y': out += "yyyy"; break;
-        case 'b': case 'h': out += "mmm"; break;
+        case 'b':
+        case 'h': out += "mmm"; break;
         case 'B': out += "mmmm"; break;
         case 'a': out += "ddd"; break;
         case 'A': out += "dddd"; break;
         case 'D': out += "mm/dd/yy"; break;
         case 'F': out += "yyyy-mm-dd"; break;
-        case 'H': case 'I': out += "hh"; break;
-        case 'k': case 'l': out += "h"; break;
+        case 'H':
+        case 'I': out += "hh"; break;
+        case 'k':
+        case 'l': out += "h"; break;
         case 'M': out += "nn"; break;
         case 'S': out += "ss"; break;
         case 'p': out += "AM/PM"; break;

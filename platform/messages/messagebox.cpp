@@ -32,7 +32,10 @@ QMessageBox::StandardButton run(QMessageBox &box)
 
 } // namespace
 
-void setHook(Hook h) { hook() = std::move(h); }
+void setHook(Hook h)
+{
+    hook() = std::move(h);
+}
 
 void show(Kind kind, const QString &text)
 {
@@ -54,7 +57,8 @@ bool showUnhandledError(const QString &title, const QString &message)
     QString text = message;
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
-    text += QStringLiteral("\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
+    text += QStringLiteral(
+        "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
     QMessageBox box(QMessageBox::Critical, title, displayed(text),
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Ok);

@@ -61,7 +61,8 @@ void fitButtonCaptions(QWidget *root)
                          (button->icon().isNull() ? 0 : button->iconSize().width() + glyphGap);
         QFont font = button->font();
         int pixels = QFontInfo(font).pixelSize();
-        while (pixels > minimumPixels && QFontMetrics(font).horizontalAdvance(button->text()) > room) {
+        while (pixels > minimumPixels &&
+               QFontMetrics(font).horizontalAdvance(button->text()) > room) {
             font.setPixelSize(--pixels);
         }
         if (font != button->font())

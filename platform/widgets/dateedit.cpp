@@ -23,10 +23,22 @@ DateEdit::DateEdit(QWidget *parent)
     connect(m_button, &QToolButton::clicked, this, &DateEdit::dropDown);
 }
 
-QString DateEdit::text() const { return m_edit->text(); }
-void DateEdit::setText(const QString &text) { m_edit->setText(text); }
-QIcon DateEdit::glyph() const { return m_button->icon(); }
-void DateEdit::setGlyph(const QIcon &icon) { m_button->setIcon(icon); }
+QString DateEdit::text() const
+{
+    return m_edit->text();
+}
+void DateEdit::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+QIcon DateEdit::glyph() const
+{
+    return m_button->icon();
+}
+void DateEdit::setGlyph(const QIcon &icon)
+{
+    m_button->setIcon(icon);
+}
 
 void DateEdit::resizeEvent(QResizeEvent *)
 {
