@@ -560,18 +560,19 @@ void TestRegGenerales::dateCalendar()
     QCOMPARE(date->button()->width(), 23);
     QCOMPARE(date->button()->iconSize(), QSize(16, 16));
     QVERIFY(!date->glyph().isNull());
+    // Keys go where the calendar has its focus, as the keyboard's would.
+    auto press = [date](Qt::Key key) {
+        QWidget *calendar = date->calendar();
+        QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, key);
+    };
 
     // Opens on the date in the box; Enter writes the picked day in the short format.
     date->setText("30/09/2026");
     QTest::mouseClick(date->button(), Qt::LeftButton);
     QTRY_VERIFY(date->calendar() && date->calendar()->isVisible());
     QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 9, 30));
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
-                                                    : date->calendar(),
-                    Qt::Key_Right);
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
-                                                    : date->calendar(),
-                    Qt::Key_Return);
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("01/10/2026"));
 
@@ -585,9 +586,7 @@ void TestRegGenerales::dateCalendar()
     QCOMPARE(date->text(), QString("sin fecha"));
     date->dropDown();
     QTRY_VERIFY(date->calendar());
-    QTest::keyClick(date->calendar()->focusWidget() ? date->calendar()->focusWidget()
-                                                    : date->calendar(),
-                    Qt::Key_Space);
+    press(Qt::Key_Space);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));
 }
