@@ -22,8 +22,6 @@ public:
     // shown and the result is 0.
     int Conectar();
 
-    QString programFolder() const { return m_programFolder; }
-
     static const char *const DatabaseFileName;
     static const char *const SettingsFileName;
 

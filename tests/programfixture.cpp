@@ -4,6 +4,7 @@
 #include "u_datos.h"
 #include "u_principal.h"
 
+#include <QPushButton>
 #include <QTest>
 
 RunningProgram::RunningProgram(const QString &escuelaSql, bool showMain)
@@ -34,6 +35,14 @@ void RunningProgram::freeMain()
 {
     m_main.reset();
     frmPrincipal = nullptr;
+}
+
+QWidget *RunningProgram::clickAndWait(const char *button,
+                                      const std::function<QWidget *()> &opened) const
+{
+    QTest::mouseClick(m_main->findChild<QPushButton *>(button), Qt::LeftButton);
+    QWidget *w = opened();
+    return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
 }
 
 bool sameGeometry(const QWidget *widget, const QRect &expected)

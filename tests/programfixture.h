@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -26,7 +27,16 @@ public:
     // Frees the main window, as closing the program does.
     void freeMain();
 
+    // Clicks a button of the main window and returns the window it opened, once shown;
+    // 'latest' is the global the main window stores each new window in.
+    template <typename Window> Window *open(const char *button, Window *const &latest) const
+    {
+        return static_cast<Window *>(clickAndWait(button, [&] { return latest; }));
+    }
+
 private:
+    QWidget *clickAndWait(const char *button, const std::function<QWidget *()> &opened) const;
+
     ProgramFolder m_folder;
     std::unique_ptr<TfrmPrincipal> m_main;
 };

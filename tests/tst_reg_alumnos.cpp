@@ -47,11 +47,7 @@ void TestRegAlumnos::cleanup()
 
 TfrmReg_Alumnos *TestRegAlumnos::openWindow()
 {
-    QTest::mouseClick(m_program->main().findChild<QPushButton *>("btnReg_Alumnos"), Qt::LeftButton);
-    TfrmReg_Alumnos *w = frmReg_Alumnos;
-    if (w && !QTest::qWaitForWindowExposed(w))
-        return nullptr;
-    return w;
+    return m_program->open("btnReg_Alumnos", frmReg_Alumnos);
 }
 
 void TestRegAlumnos::layout_data()

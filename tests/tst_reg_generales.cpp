@@ -100,11 +100,7 @@ void TestRegGenerales::cleanup()
 
 TfrmReg_Generales *TestRegGenerales::openWindow()
 {
-    click(mainWindow(), "btnLanzarTORVIDEN");
-    TfrmReg_Generales *w = frmReg_Generales;
-    if (w && !QTest::qWaitForWindowExposed(w))
-        return nullptr;
-    return w;
+    return m_program->open("btnLanzarTORVIDEN", frmReg_Generales);
 }
 
 void TestRegGenerales::layout_data()

@@ -31,11 +31,6 @@ public:
         m_null = false;
     }
     QString AsString() const { return QString::fromUtf8(m_value); }
-    void Clear()
-    {
-        m_value.clear();
-        m_null = true;
-    }
     bool IsNull() const { return m_null; }
     const QByteArray &bytes() const { return m_value; }
 
@@ -59,7 +54,6 @@ public:
     Field &operator=(const Field &) = delete;
 
     const QString &FieldName() const { return m_fieldName; }
-    Kind kind() const { return m_kind; }
     int Size() const { return m_size; }
     bool Required() const { return m_required; }
 
@@ -94,13 +88,6 @@ public:
     Query &operator=(const Query &) = delete;
 
     Connection *Database() const { return m_database; }
-    Transaction *transaction() const { return m_transaction; }
-    void setDatabase(Connection *database)
-    {
-        Close();
-        Unprepare();
-        m_database = database;
-    }
     void setTransaction(Transaction *transaction);
 
     // Setting the text closes the query and keeps the values of parameters that stay.
@@ -108,7 +95,6 @@ public:
     QString SQL() const { return m_sql; }
 
     Param &ParamByName(const QString &name);
-    const QList<Param> &Params() const { return m_params; }
 
     void Open();
     void Close();
