@@ -42,7 +42,11 @@ void attach(fb::Connection &db, const QString &database)
 
 } // namespace
 
-QStringList firstRow(const QString &database, const QString &select)
+namespace {
+
+// The first row of 'select', each column handed to 'take' (null as "<null>").
+template <typename T, typename Take> QList<T> readFirstRow(const QString &database,
+                                                          const QString &select, Take take)
 {
     fb::Connection db;
     attach(db, database);
@@ -52,16 +56,27 @@ QStringList firstRow(const QString &database, const QString &select)
     std::vector<std::unique_ptr<fb::Field>> fields;
     // Fields are bound at open, so the first open only learns the column names.
     q.Open();
-    QStringList out;
-    for (const auto &name : q.columnNames()) {
-        fb::Field *f = new fb::Field(q, QString::fromUtf8(name), fb::Field::Kind::String);
-        fields.emplace_back(f);
-    }
+    for (const auto &name : q.columnNames())
+        fields.emplace_back(new fb::Field(q, QString::fromUtf8(name), fb::Field::Kind::String));
     q.Close();
     q.Open();
+    QList<T> out;
     for (const auto &f : fields)
-        out << (f->IsNull() ? QStringLiteral("<null>") : f->AsString());
+        out << (f->IsNull() ? T("<null>") : take(*f));
     return out;
+}
+
+} // namespace
+
+QStringList firstRow(const QString &database, const QString &select)
+{
+    return readFirstRow<QString>(database, select, [](const fb::Field &f) { return f.AsString(); });
+}
+
+QList<QByteArray> firstRowBytes(const QString &database, const QString &select)
+{
+    return readFirstRow<QByteArray>(database, select,
+                                    [](const fb::Field &f) { return f.AsBytes(); });
 }
 
 void execute(const QString &database, const QString &sql)

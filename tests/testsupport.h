@@ -39,4 +39,6 @@ private:
 // Runs SQL against a database file outside the program and returns the first row's columns
 // as text (null as "<null>").
 QStringList firstRow(const QString &database, const QString &select);
+// The same, each column as the bytes stored; columns need names of their own (AS ...).
+QList<QByteArray> firstRowBytes(const QString &database, const QString &select);
 void execute(const QString &database, const QString &sql);

@@ -48,6 +48,9 @@ private slots:
     void varcharTooLongIsRefused();
     void integerAndDateParameters_data();
     void integerAndDateParameters();
+    void fieldValuesGoBackExactly();
+    void rowsAffected_data();
+    void rowsAffected();
     void commitClosesQueriesAndRollbackUndoes();
     void closingConnectionRollsBack();
     void statementReusedAcrossTransactions();
@@ -264,6 +267,72 @@ void TestFirebird::integerAndDateParameters()
     QCOMPARE(ok, accepted);
     const QStringList row = firstRow(f.path, "SELECT GRADO, CAST(FECHA AS VARCHAR(30)) FROM T");
     QCOMPARE(row.join('|'), accepted ? stored : QString("9|2000-01-01 00:00:00.0000"));
+}
+
+void TestFirebird::fieldValuesGoBackExactly()
+{
+    // Latin-1 bytes, a CHAR with its blanks, a time with a fraction of a second and a
+    // year far from today: none of them survives a trip through text.
+    Fixture f({"(1, x'D141' || '       ', x'50454ED141', 7, '1970-01-02 03:04:05.6789', NULL)",
+               "(2, NULL, NULL, NULL, NULL, NULL)"});
+    fb::Query read(&f.db, &f.tr);
+    read.setSQL({"SELECT * FROM T WHERE ID = 1"});
+    Field cct(read, "CCT", Kind::String), nombre(read, "NOMBRE", Kind::String),
+        fecha(read, "FECHA", Kind::DateTime);
+    read.Open();
+    QCOMPARE(cct.AsBytes(), QByteArray("\xD1" "A        ")); // padded to 10 bytes
+    QCOMPARE(nombre.AsBytes(), QByteArray("PEN\xD1" "A"));
+
+    fb::Query copy(&f.db, &f.tr);
+    copy.setSQL({"UPDATE T SET CCT = :CCT, NOMBRE = :NOMBRE, FECHA = :FECHA WHERE ID = 2"});
+    copy.ParamByName("CCT").AssignField(cct);
+    copy.ParamByName("NOMBRE").AssignField(nombre);
+    copy.ParamByName("FECHA").AssignField(fecha);
+    copy.ExecSQL();
+    f.tr.Commit();
+    const QString bytes = "SELECT CAST(CCT AS CHAR(10) CHARACTER SET OCTETS) AS C, "
+                          "CAST(NOMBRE AS VARCHAR(9) CHARACTER SET OCTETS) AS N, "
+                          "CAST(FECHA AS VARCHAR(30)) AS F FROM T WHERE ID = ";
+    QCOMPARE(firstRowBytes(f.path, bytes + "2"),
+             QList<QByteArray>({"\xD1" "A        ", "PEN\xD1" "A", "1970-01-02 03:04:05.6789"}));
+
+    // A null field gives null back, not empty text.
+    fb::Query nulls(&f.db, &f.tr);
+    nulls.setSQL({"SELECT * FROM T WHERE ID = 3"});
+    Field none(nulls, "NOMBRE", Kind::String);
+    nulls.Open();
+    copy.setSQL({"UPDATE T SET NOMBRE = :NOMBRE WHERE ID = 1"});
+    copy.ParamByName("NOMBRE").AssignField(none);
+    QVERIFY(copy.ParamByName("NOMBRE").IsNull());
+    copy.ExecSQL();
+    f.tr.Commit();
+    QCOMPARE(firstRow(f.path, "SELECT NOMBRE FROM T WHERE ID = 1"), QStringList{"<null>"});
+}
+
+void TestFirebird::rowsAffected_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("changed");
+
+    QTest::newRow("empty table") << QStringList{} << 0;
+    QTest::newRow("one row") << QStringList{"(1, NULL, NULL, NULL, NULL, NULL)"} << 1;
+    QTest::newRow("two rows") << QStringList{"(1, NULL, NULL, NULL, NULL, NULL)",
+                                             "(2, NULL, NULL, NULL, NULL, NULL)"}
+                              << 2;
+}
+
+void TestFirebird::rowsAffected()
+{
+    QFETCH(QStringList, rows);
+    Fixture f(rows);
+    fb::Query update(&f.db, &f.tr);
+    update.setSQL({"UPDATE T SET GRADO = :GRADO"});
+    update.ParamByName("GRADO").setAsString("4");
+    update.ExecSQL();
+    QTEST(update.RowsAffected(), "changed");
+    // Counted per execution, not added up.
+    update.ExecSQL();
+    QTEST(update.RowsAffected(), "changed");
 }
 
 void TestFirebird::commitClosesQueriesAndRollbackUndoes()

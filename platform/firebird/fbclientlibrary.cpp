@@ -86,6 +86,7 @@ ClientLibrary::ClientLibrary(void *handle, QString fileName)
     FB_RESOLVE(isc_dsql_execute_immediate)
     FB_RESOLVE(isc_dsql_fetch)
     FB_RESOLVE(isc_dsql_free_statement)
+    FB_RESOLVE(isc_dsql_sql_info)
     FB_RESOLVE(fb_interpret)
     FB_RESOLVE(isc_sqlcode)
 #undef FB_RESOLVE

@@ -41,6 +41,7 @@ public:
     FB_ENTRY(isc_dsql_execute_immediate)
     FB_ENTRY(isc_dsql_fetch)
     FB_ENTRY(isc_dsql_free_statement)
+    FB_ENTRY(isc_dsql_sql_info)
     FB_ENTRY(fb_interpret)
     FB_ENTRY(isc_sqlcode)
 #undef FB_ENTRY

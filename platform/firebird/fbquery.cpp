@@ -100,6 +100,21 @@ QString Field::AsString() const
     return c && !c->isNull ? m_query.columnText(*c) : QString();
 }
 
+QByteArray Field::AsBytes() const
+{
+    const auto *c = m_query.column(m_column);
+    if (!c || c->isNull)
+        return {};
+    if (c->type == SQL_TEXT)
+        return c->data.left(c->length);
+    if (c->type == SQL_VARYING) {
+        ISC_USHORT length;
+        std::memcpy(&length, c->data.constData(), sizeof length);
+        return c->data.mid(2, length);
+    }
+    return AsString().toUtf8();
+}
+
 QString Field::Text() const
 {
     return AsString();
@@ -130,6 +145,19 @@ std::optional<loc::DateTimeValue> Field::AsDateTime() const
     if (c->type != SQL_TIMESTAMP && c->type != SQL_TYPE_DATE)
         throw Error("field " + m_fieldName.toStdString() + " is not a date");
     return Query::dateTimeOf(*c);
+}
+
+// ---- Param -------------------------------------------------------------------------------
+
+void Param::AssignField(const Field &field)
+{
+    if (field.IsNull())
+        Clear();
+    else if (const auto *c = field.m_query.column(field.m_column);
+             c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
+        setAsDateTime(*field.AsDateTime());
+    else
+        setAsBytes(field.AsBytes());
 }
 
 // ---- Query -------------------------------------------------------------------------------
@@ -285,6 +313,40 @@ void Query::ExecSQL()
     execute(false);
 }
 
+int Query::RowsAffected()
+{
+    if (!m_stmt)
+        return 0;
+    const ClientLibrary &api = m_database->client();
+    const char items[] = {isc_info_sql_records};
+    char reply[64] = {};
+    ISC_STATUS_ARRAY status;
+    api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
+    api.check(status);
+    if (reply[0] != isc_info_sql_records)
+        throw Error("the engine did not count the rows of the statement");
+    auto number = [](const char *p, int size) {
+        qint64 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(p[i]);
+        return v;
+    };
+    const char *p = reply + 3;
+    const char *end = p + number(reply + 1, 2);
+    qint64 rows = 0;
+    while (p + 3 <= end && *p != isc_info_end) {
+        const char item = *p;
+        const int size = int(number(p + 1, 2));
+        if (p + 3 + size > end)
+            break;
+        if (item == isc_info_req_update_count || item == isc_info_req_insert_count ||
+            item == isc_info_req_delete_count)
+            rows += number(p + 3, size);
+        p += 3 + size;
+    }
+    return int(rows);
+}
+
 void Query::Close()
 {
     m_active = false;
@@ -299,13 +361,13 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         *var.sqlind = -1;
         var.sqltype = short(type | 1);
         buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
-    } else if (type == SQL_TEXT) {
+    } else if (type == SQL_TEXT && !param.dateTime()) {
         // CHAR: blank-padded or cut to the column's length in bytes.
         buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
         var.sqltype = SQL_TEXT | 1;
     } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
         // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
-        const auto v = parseDecimal(param.bytes());
+        const auto v = param.dateTime() ? std::nullopt : parseDecimal(param.bytes());
         if (!v)
             throw invalidInteger(param.bytes());
         const ISC_INT64 value = *v;
@@ -313,8 +375,10 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof value;
     } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
-        const auto v =
-            loc::strToDateTime(param.AsString(), m_database->FormatSettings, QDate::currentDate());
+        const auto v = param.dateTime() ? param.dateTime()
+                                        : loc::strToDateTime(param.AsString(),
+                                                             m_database->FormatSettings,
+                                                             QDate::currentDate());
         if (!v)
             throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
         ISC_TIMESTAMP ts;
@@ -331,7 +395,9 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
     } else {
         // VARCHAR and everything else go as text: the engine converts, and refuses a
         // text longer than the column.
-        buf = param.bytes();
+        buf = param.dateTime()
+                  ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings).toUtf8()
+                  : param.bytes();
         if (buf.size() > 32765)
             throw Error("parameter " + param.Name().toStdString() + " is too long");
         var.sqltype = SQL_TEXT | 1;

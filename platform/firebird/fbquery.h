@@ -14,30 +14,51 @@
 
 namespace fb {
 
+class Field;
 class Query;
 
 // A named parameter. Values are given as text and converted to the column's type when the
 // statement runs: CHAR padded with blanks or cut at its length in bytes, VARCHAR whole (the
 // engine refuses one too long), integers read as decimal, dates read with the connection's
-// format settings. Empty text stays empty text, never null.
+// format settings. Empty text stays empty text, never null. A value taken from a field
+// (AssignField) goes back exactly: its bytes, its date and time, or null.
 class Param
 {
 public:
     explicit Param(QString name) : m_name(std::move(name)) {}
     const QString &Name() const { return m_name; }
-    void setAsString(const QString &text)
+    void setAsString(const QString &text) { setAsBytes(text.toUtf8()); }
+    // Text as these bytes, whatever their encoding.
+    void setAsBytes(const QByteArray &bytes)
     {
-        m_value = text.toUtf8();
+        m_value = bytes;
         m_null = false;
+        m_dateTime.reset();
     }
+    void setAsDateTime(const loc::DateTimeValue &value)
+    {
+        m_value.clear();
+        m_null = false;
+        m_dateTime = value;
+    }
+    void Clear()
+    {
+        m_value.clear();
+        m_null = true;
+        m_dateTime.reset();
+    }
+    void AssignField(const Field &field);
+
     QString AsString() const { return QString::fromUtf8(m_value); }
     bool IsNull() const { return m_null; }
     const QByteArray &bytes() const { return m_value; }
+    const std::optional<loc::DateTimeValue> &dateTime() const { return m_dateTime; }
 
 private:
     QString m_name;
     QByteArray m_value;
     bool m_null = true;
+    std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
 };
 
 // A persistent field: declared once, bound by column name (case ignored) every time its
@@ -60,6 +81,8 @@ public:
     bool IsNull() const;
     // CHAR values keep their trailing blanks.
     QString AsString() const;
+    // A text column's bytes exactly as stored, whatever their encoding.
+    QByteArray AsBytes() const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.
@@ -67,6 +90,7 @@ public:
     std::optional<loc::DateTimeValue> AsDateTime() const;
 
 private:
+    friend class Param;
     friend class Query;
     Query &m_query;
     QString m_fieldName;
@@ -100,6 +124,8 @@ public:
     void Close();
     void ExecSQL();
     void Unprepare();
+    // The rows the last ExecSQL changed, as the engine counts them.
+    int RowsAffected();
     bool Active() const { return m_active; }
     bool Prepared() const { return m_stmt != 0; }
     bool IsEmpty() const { return !m_hasRow; }
@@ -112,6 +138,7 @@ public:
 
 private:
     friend class Field;
+    friend class Param;
     friend class Transaction;
 
     struct Column {
