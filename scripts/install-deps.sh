@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core
     fonts-dejavu-core fonts-liberation2
+    locales
 )
 
 missing=()

@@ -1,5 +1,9 @@
 #include "datetimetext.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using loc::DateTimeValue;
@@ -14,6 +18,8 @@ const FormatSettings Mexico{"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
 const FormatSettings UnitedStates{"m/d/yyyy", '/', "h:nn:ss AM/PM", ':'};
 const FormatSettings German{"dd/mm/yyyy", '.', "hh:nn:ss", ':'};
 const FormatSettings Iso{"yyyy/mm/dd", '-', "hh:nn:ss", ':'};
+const FormatSettings Finnish{"d/m/yyyy", '.', "h:nn:ss", '.'};
+const FormatSettings Norwegian{"dd. mmm yyyy", '/', "\"kl. \"hh:nn", '.'};
 const QDate Today(2026, 12, 15);
 
 DateTimeValue at(int y, int m, int d, int h = 0, int n = 0, int s = 0, quint32 tenThousandths = 0)
@@ -28,12 +34,19 @@ class TestDateTimeText : public QObject
     Q_OBJECT
 
 private slots:
+    // Month and day names are the program's own: Spanish.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico)); }
     void parse_data();
     void parse();
     void format_data();
     void format();
     void fromStrftime_data();
     void fromStrftime();
+    void fromWindows_data();
+    void fromWindows();
+    void everyGlibcLocaleReadsBack();
+    void systemSettings_data();
+    void systemSettings();
 };
 
 void TestDateTimeText::parse_data()
@@ -71,6 +84,20 @@ void TestDateTimeText::parse_data()
                                << at(2026, 9, 30, 15, 5);
     QTest::newRow("midnight hour")
         << UnitedStates << "9/30/2026 12:05 AM" << true << at(2026, 9, 30, 0, 5);
+    QTest::newRow("same separators for date and time")
+        << Finnish << "30.9.2026 14.05.09" << true << at(2026, 9, 30, 14, 5, 9);
+    QTest::newRow("same separators, fraction")
+        << Finnish << "30.9.2026 14.05.09,5" << true << at(2026, 9, 30, 14, 5, 9, 5000);
+    QTest::newRow("same separators, typed short")
+        << Finnish << "1.2 8.15" << true << at(2026, 2, 1, 8, 15);
+    QTest::newRow("month name") << Norwegian << "30. sept 2026 kl. 14.05" << true
+                                << at(2026, 9, 30, 14, 5);
+    QTest::newRow("month name in full, any case")
+        << Norwegian << "30. SEPTIEMBRE 2026" << true << at(2026, 9, 30);
+    QTest::newRow("month name, typed as numbers")
+        << Norwegian << "30/9/2026" << true << at(2026, 9, 30);
+    QTest::newRow("no blank before the time")
+        << Mexico << "30/09/202608:15" << false << DateTimeValue{};
     QTest::newRow("empty") << Mexico << "" << false << DateTimeValue{};
     QTest::newRow("blanks only") << Mexico << "   " << false << DateTimeValue{};
     QTest::newRow("letters") << Mexico << "hoy" << false << DateTimeValue{};
@@ -131,34 +158,224 @@ void TestDateTimeText::format()
 
 void TestDateTimeText::fromStrftime_data()
 {
-    QTest::addColumn<QByteArray>("dateFormat");
-    QTest::addColumn<QByteArray>("timeFormat");
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("timeFormat");
     QTest::addColumn<QString>("shortDate");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("longTime");
+    QTest::addColumn<QChar>("timeSeparator");
 
-    QTest::newRow("es_MX") << QByteArray("%d/%m/%y") << QByteArray("%H:%M:%S") << "dd/mm/yy"
-                           << QChar('/') << "hh:nn:ss";
-    QTest::newRow("C") << QByteArray("%m/%d/%y") << QByteArray("%H:%M:%S") << "mm/dd/yy"
-                       << QChar('/') << "hh:nn:ss";
-    QTest::newRow("de_DE") << QByteArray("%d.%m.%Y") << QByteArray("%T") << "dd/mm/yyyy"
-                           << QChar('.') << "hh:nn:ss";
-    QTest::newRow("ISO") << QByteArray("%F") << QByteArray("%H:%M:%S") << "yyyy/mm/dd" << QChar('-')
-                         << "hh:nn:ss";
-    QTest::newRow("12-hour") << QByteArray("%m/%d/%Y") << QByteArray("%r") << "mm/dd/yyyy"
-                             << QChar('/') << "hh:nn:ss AM/PM";
-    QTest::newRow("time zone dropped") << QByteArray("%d/%m/%Y") << QByteArray("%H:%M:%S %Z")
-                                       << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss";
+    QTest::newRow("es_MX") << "%d/%m/%y"
+                           << "%T"
+                           << "dd/mm/yy" << QChar('/') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("C") << "%m/%d/%y"
+                       << "%H:%M:%S"
+                       << "mm/dd/yy" << QChar('/') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("de_DE") << "%d.%m.%Y"
+                           << "%T"
+                           << "dd/mm/yyyy" << QChar('.') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("ISO") << "%F"
+                         << "%H:%M:%S"
+                         << "yyyy/mm/dd" << QChar('-') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("en_US, 12-hour") << "%m/%d/%Y"
+                                    << "%r"
+                                    << "mm/dd/yyyy" << QChar('/') << "hh:nn:ss AM/PM" << QChar(':');
+    QTest::newRow("time zone dropped") << "%d/%m/%Y"
+                                       << "%Z %I:%M:%S %p %Z"
+                                       << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss AM/PM"
+                                       << QChar(':');
+    QTest::newRow("fi_FI, same separators") << "%d.%m.%Y"
+                                            << "%H.%M.%S"
+                                            << "dd/mm/yyyy" << QChar('.') << "hh:nn:ss"
+                                            << QChar('.');
+    QTest::newRow("lv_LV, trailing separator") << "%Y.%m.%d."
+                                               << "%T"
+                                               << "yyyy/mm/dd." << QChar('.') << "hh:nn:ss"
+                                               << QChar(':');
+    QTest::newRow("ta_IN, AM/PM first") << "%-d/%-m/%y"
+                                        << "%p %I:%M:%S %Z"
+                                        << "d/m/yy" << QChar('/') << "AM/PM hh:nn:ss"
+                                        << QChar(':');
+    QTest::newRow("ja_JP, letters between the numbers")
+        << "%Y年%m月%d日"
+        << "%H時%M分%S秒"
+        << "yyyy\"年\"mm\"月\"dd\"日\"" << QChar('/') << "hh\"時\"nn\"分\"ss\"秒\"" << QChar(':');
+    QTest::newRow("eu_ES, literal letters") << "%a, %Y.eko %bren %da"
+                                            << "%T"
+                                            << "ddd, yyyy\".eko \"mmm\"ren \"dd\"a\"" << QChar('/')
+                                            << "hh:nn:ss" << QChar(':');
+    QTest::newRow("fo_FO, two marks") << "%d/%m-%Y"
+                                      << "%T"
+                                      << "dd/mm-yyyy" << QChar('/') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("nb_NO, month name, no seconds")
+        << "%d. %b %Y"
+        << "kl. %H.%M %z"
+        << "dd. mmm yyyy" << QChar('/') << "\"kl. \"hh:nn" << QChar('.');
+    QTest::newRow("sl_SI, blank after the mark") << "%d. %m. %Y"
+                                                 << "%T"
+                                                 << "dd/ mm/ yyyy" << QChar('.') << "hh:nn:ss"
+                                                 << QChar(':');
+    QTest::newRow("century and year") << "%OC%Oy %b %Od %A"
+                                      << "%OH:%OM:%OS"
+                                      << "yyyy mmm dd dddd" << QChar('/') << "hh:nn:ss"
+                                      << QChar(':');
 }
 
 void TestDateTimeText::fromStrftime()
 {
-    QFETCH(QByteArray, dateFormat);
-    QFETCH(QByteArray, timeFormat);
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, timeFormat);
     const FormatSettings fs = FormatSettings::fromStrftime(dateFormat, timeFormat);
     QTEST(fs.shortDateFormat, "shortDate");
     QTEST(fs.dateSeparator, "separator");
     QTEST(fs.longTimeFormat, "longTime");
+    QTEST(fs.timeSeparator, "timeSeparator");
+}
+
+void TestDateTimeText::fromWindows_data()
+{
+    QTest::addColumn<QString>("shortDate");
+    QTest::addColumn<QString>("longTime");
+    QTest::addColumn<QString>("am");
+    QTest::addColumn<QString>("pm");
+    QTest::addColumn<QString>("ourDate");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("ourTime");
+    QTest::addColumn<QChar>("timeSeparator");
+    QTest::addColumn<QString>("afternoon"); // 30 Sep 2026, 15:05:09 as shown
+
+    QTest::newRow("es-MX") << "dd/MM/yyyy"
+                           << "hh:mm:ss tt"
+                           << "a. m."
+                           << "p. m."
+                           << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss AM/PM" << QChar(':')
+                           << "30/09/2026 03:05:09 p. m.";
+    QTest::newRow("en-US") << "M/d/yyyy"
+                           << "h:mm:ss tt"
+                           << "AM"
+                           << "PM"
+                           << "m/d/yyyy" << QChar('/') << "h:nn:ss AM/PM" << QChar(':')
+                           << "9/30/2026 3:05:09 PM";
+    QTest::newRow("fi-FI") << "d.M.yyyy"
+                           << "H.mm.ss"
+                           << ""
+                           << ""
+                           << "d/m/yyyy" << QChar('.') << "h:nn:ss" << QChar('.')
+                           << "30.9.2026 15.05.09";
+    QTest::newRow("quoted literal") << "yyyy'年'M'月'd'日'"
+                                    << "H:mm:ss"
+                                    << ""
+                                    << ""
+                                    << "yyyy\"年\"m\"月\"d\"日\"" << QChar('/') << "h:nn:ss"
+                                    << QChar(':') << "2026年9月30日 15:05:09";
+    QTest::newRow("era dropped") << "gg yyyy-MM-dd"
+                                 << "HH:mm:ss"
+                                 << ""
+                                 << ""
+                                 << "yyyy/mm/dd" << QChar('-') << "hh:nn:ss" << QChar(':')
+                                 << "2026-09-30 15:05:09";
+}
+
+void TestDateTimeText::fromWindows()
+{
+    QFETCH(QString, shortDate);
+    QFETCH(QString, longTime);
+    QFETCH(QString, am);
+    QFETCH(QString, pm);
+    QFETCH(QString, afternoon);
+    const FormatSettings fs = FormatSettings::fromWindows(shortDate, longTime, am, pm);
+    QTEST(fs.shortDateFormat, "ourDate");
+    QTEST(fs.dateSeparator, "separator");
+    QTEST(fs.longTimeFormat, "ourTime");
+    QTEST(fs.timeSeparator, "timeSeparator");
+    const DateTimeValue value = at(2026, 9, 30, 15, 5, 9);
+    QCOMPARE(loc::dateTimeToStr(value, fs), afternoon);
+    QCOMPARE(loc::strToDateTime(afternoon, fs, Today), std::optional(value));
+}
+
+void TestDateTimeText::everyGlibcLocaleReadsBack()
+{
+    QFile table(QStringLiteral(GLIBC_FORMATS));
+    QVERIFY2(table.open(QIODevice::ReadOnly), qPrintable(table.fileName()));
+    // Far and near years, both halves of the day, a single-digit day and month.
+    const QList<DateTimeValue> values{at(2024, 11, 30), at(2001, 2, 3, 13, 4, 5),
+                                      at(2026, 12, 31, 23, 59, 59), at(1999, 7, 4, 0, 8, 7),
+                                      at(2060, 1, 9, 12, 0, 1)};
+    int locales = 0;
+    while (!table.atEnd()) {
+        const QStringList f = QString::fromUtf8(table.readLine()).chopped(1).split('\t');
+        if (f.first().startsWith('#'))
+            continue;
+        QCOMPARE(f.size(), 5);
+        ++locales;
+        const FormatSettings fs = FormatSettings::fromStrftime(f[1], f[2], f[3], f[4]);
+        for (const DateTimeValue &v : values) {
+            const QString shown = loc::dateTimeToStr(v, fs);
+            const auto back = loc::strToDateTime(shown, fs, Today);
+            const QString where = f[0] + ": \"" + shown + "\" from " + f[1] + " " + f[2];
+            QVERIFY2(back, qPrintable(where + " does not read back"));
+            QVERIFY2(back->date == v.date, qPrintable(where + " reads as another day"));
+            // Where the time shows its seconds, the time reads back whole.
+            DateTimeValue otherSecond = v;
+            otherSecond.ticks += v.ticks / DateTimeValue::TicksPerSecond % 60 == 59
+                                     ? -DateTimeValue::TicksPerSecond
+                                     : DateTimeValue::TicksPerSecond;
+            if (v.ticks && loc::dateTimeToStr(otherSecond, fs) != shown)
+                QVERIFY2(back->ticks == v.ticks, qPrintable(where + " reads as another time"));
+            QVERIFY2(loc::dateTimeToStr(*back, fs) == shown, qPrintable(where));
+        }
+    }
+    QVERIFY2(locales > 400, "the table of glibc's formats is incomplete");
+}
+
+void TestDateTimeText::systemSettings_data()
+{
+    QTest::addColumn<QString>("source");  // as in /usr/share/i18n/locales
+    QTest::addColumn<QString>("charmap"); // the character set it is compiled in
+    QTest::addColumn<QString>("shown");   // 30 Sep 2026, 14:05:09
+
+    QTest::newRow("es_MX") << "es_MX"
+                           << "UTF-8"
+                           << "30/09/26 14:05:09";
+    QTest::newRow("fi_FI") << "fi_FI"
+                           << "UTF-8"
+                           << "30.09.2026 14.05.09";
+    QTest::newRow("ja_JP in UTF-8") << "ja_JP"
+                                    << "UTF-8"
+                                    << "2026年09月30日 14時05分09秒";
+    QTest::newRow("ja_JP in EUC-JP") << "ja_JP"
+                                     << "EUC-JP"
+                                     << "2026年09月30日 14時05分09秒";
+    QTest::newRow("en_US, 12-hour") << "en_US"
+                                    << "ISO-8859-1"
+                                    << "09/30/2026 02:05:09 PM";
+}
+
+// The user's settings as the C library gives them, from locales compiled for the test.
+void TestDateTimeText::systemSettings()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, charmap);
+    QTemporaryDir dir;
+    const QString name = source + "." + charmap;
+    QProcess localedef;
+    localedef.start("localedef", {"-i", source, "-f", charmap, dir.filePath(name)});
+    QVERIFY(localedef.waitForFinished(60000));
+    QVERIFY2(QFileInfo(dir.filePath(name)).isDir(), localedef.readAllStandardError().constData());
+
+    const QByteArray locpath = qgetenv("LOCPATH"), lcTime = qgetenv("LC_TIME"),
+                     lcAll = qgetenv("LC_ALL");
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    qunsetenv("LC_ALL");
+    qputenv("LC_TIME", name.toLatin1());
+    const FormatSettings fs = FormatSettings::fromSystem();
+    qputenv("LOCPATH", locpath);
+    qputenv("LC_TIME", lcTime);
+    qputenv("LC_ALL", lcAll);
+
+    const DateTimeValue value = at(2026, 9, 30, 14, 5, 9);
+    QTEST(loc::dateTimeToStr(value, fs), "shown");
+    QCOMPARE(loc::strToDateTime(loc::dateTimeToStr(value, fs), fs, Today), std::optional(value));
 }
 
 QTEST_GUILESS_MAIN(TestDateTimeText)

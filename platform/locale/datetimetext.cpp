@@ -1,34 +1,90 @@
 #include "datetimetext.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace loc {
 
 namespace {
 
-int runLength(const QString &s, qsizetype i)
+// One piece of a format: a field with its letter count, a separator, or literal text.
+struct Token {
+    enum Kind { Day, Month, Year, Hour, Minute, Second, Fraction, AmPm, DateSep, TimeSep, Literal };
+    Kind kind;
+    int count = 1;  // letters in the field
+    QString text;   // the literal; for AmPm, "AM/PM" as written
+};
+
+QList<Token> tokenize(const QString &format)
 {
-    const QChar c = s[i].toLower();
-    int n = 1;
-    while (i + n < s.size() && s[i + n].toLower() == c)
-        ++n;
-    return n;
+    QList<Token> tokens;
+    auto literal = [&tokens](const QString &text) {
+        if (!tokens.isEmpty() && tokens.last().kind == Token::Literal)
+            tokens.last().text += text;
+        else
+            tokens.append({Token::Literal, 1, text});
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            tokens.append({Token::AmPm, 1, format.mid(i, 5)});
+            i += 5;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype close = format.indexOf(c, i + 1);
+            const qsizetype stop = close < 0 ? format.size() : close;
+            literal(format.mid(i + 1, stop - i - 1));
+            i = stop + 1;
+            continue;
+        }
+        const QChar lc = c.toLower();
+        int n = 1;
+        while (i + n < format.size() && format[i + n].toLower() == lc)
+            ++n;
+        Token::Kind kind = Token::Literal;
+        switch (lc.unicode()) {
+        case 'd': kind = Token::Day; break;
+        case 'm': kind = Token::Month; break;
+        case 'y': kind = Token::Year; break;
+        case 'h': kind = Token::Hour; break;
+        case 'n': kind = Token::Minute; break;
+        case 's': kind = Token::Second; break;
+        case 'z': kind = Token::Fraction; break;
+        case '/': kind = Token::DateSep; break;
+        case ':': kind = Token::TimeSep; break;
+        default: break;
+        }
+        if (kind == Token::Literal) {
+            literal(format.mid(i, n));
+        } else if (kind == Token::DateSep || kind == Token::TimeSep) {
+            for (int k = 0; k < n; ++k)
+                tokens.append({kind, 1, {}});
+        } else {
+            tokens.append({kind, n, {}});
+        }
+        i += n;
+    }
+    return tokens;
+}
+
+bool hasAmPm(const QList<Token> &tokens)
+{
+    return std::any_of(tokens.cbegin(), tokens.cend(),
+                       [](const Token &t) { return t.kind == Token::AmPm; });
+}
+
+QString amPmText(const Token &t, bool pm, const FormatSettings &fs)
+{
+    QString s = pm ? fs.timePMString : fs.timeAMString;
+    if (s.isEmpty())
+        s = pm ? QStringLiteral("PM") : QStringLiteral("AM");
+    return t.text.front().isLower() ? s.toLower() : s;
 }
 
 QString padded(qint64 v, int width)
 {
     return QString::number(v).rightJustified(width, QLatin1Char('0'));
-}
-
-bool isAllDigits(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 int twoDigitYear(int yy, int currentYear)
@@ -41,86 +97,294 @@ int twoDigitYear(int yy, int currentYear)
     return year;
 }
 
-std::optional<QDate> parseDate(QString text, const FormatSettings &fs, const QDate &today)
+// The numbers and names read from a text, before they are checked as a date and time.
+struct Reading {
+    int day = 0, month = 0, year = 0;
+    int yearDigits = 0;
+    int hour = 0, minute = 0, second = 0;
+    QString fraction;
+    int pm = -1; // -1: no AM/PM given
+};
+
+// Reads a text from a position on; every step skips the blanks before what it reads, and
+// a step that finds nothing leaves the position where it was.
+class Scanner
 {
-    text.remove(QLatin1Char(' '));
-    const QStringList parts = text.split(fs.dateSeparator);
-    if (parts.size() > 3)
-        return std::nullopt;
-    for (const QString &p : parts)
-        if (!isAllDigits(p) || p.size() > 4)
-            return std::nullopt;
+public:
+    Scanner(const QString &text, qsizetype pos = 0) : m_text(text), m_pos(pos) {}
+    qsizetype pos() const { return m_pos; }
+    bool atEnd()
+    {
+        skipBlanks();
+        return m_pos >= m_text.size();
+    }
+    bool blankFollows() const { return m_pos < m_text.size() && m_text[m_pos].isSpace(); }
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size() && m_text[m_pos].isSpace())
+            ++m_pos;
+    }
+    // Up to maxDigits digits; the number of digits read, 0 when there is none.
+    int number(int maxDigits, int &value)
+    {
+        const qsizetype start = m_pos;
+        skipBlanks();
+        int n = 0;
+        value = 0;
+        while (n < maxDigits && m_pos < m_text.size() && m_text[m_pos] >= QLatin1Char('0') &&
+               m_text[m_pos] <= QLatin1Char('9')) {
+            value = value * 10 + (m_text[m_pos].unicode() - '0');
+            ++m_pos;
+            ++n;
+        }
+        if (!n)
+            m_pos = start;
+        return n;
+    }
+    QString digits()
+    {
+        const qsizetype from = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] >= QLatin1Char('0') &&
+               m_text[m_pos] <= QLatin1Char('9'))
+            ++m_pos;
+        return m_text.mid(from, m_pos - from);
+    }
+    bool accept(QChar c)
+    {
+        const qsizetype start = m_pos;
+        skipBlanks();
+        if (m_pos < m_text.size() && m_text[m_pos] == c) {
+            ++m_pos;
+            return true;
+        }
+        m_pos = start;
+        return false;
+    }
+    // A literal: its blanks match any run of blanks, the rest letter for letter.
+    bool literal(const QString &s)
+    {
+        for (QChar c : s) {
+            if (c.isSpace())
+                skipBlanks();
+            else if (!accept(c) && !acceptFolded(c))
+                return false;
+        }
+        return true;
+    }
+    // The longest of 'names' standing here, ignoring case; its index or -1.
+    int oneOf(const QStringList &names)
+    {
+        skipBlanks();
+        int best = -1;
+        qsizetype bestLength = 0;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &name = names[i];
+            if (name.size() > bestLength && !name.isEmpty() &&
+                QStringView(m_text).mid(m_pos, name.size()).compare(name, Qt::CaseInsensitive) ==
+                    0) {
+                best = i;
+                bestLength = name.size();
+            }
+        }
+        m_pos += bestLength;
+        return best;
+    }
+
+private:
+    bool acceptFolded(QChar c)
+    {
+        if (m_pos < m_text.size() && m_text[m_pos].toCaseFolded() == c.toCaseFolded()) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
+    const QString &m_text;
+    qsizetype m_pos;
+};
+
+QStringList monthNames(const QLocale &locale)
+{
+    QStringList names;
+    for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+        for (int m = 1; m <= 12; ++m)
+            names << locale.monthName(m, type) << locale.standaloneMonthName(m, type);
+    return names; // index / 2 % 12 + 1 is the month
+}
+
+QStringList dayNames(const QLocale &locale)
+{
+    QStringList names;
+    for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
+        for (int d = 1; d <= 7; ++d)
+            names << locale.dayName(d, type) << locale.standaloneDayName(d, type);
+    return names;
+}
+
+// Reads the text as the format writes it, from the scanner's position on.
+bool readFormatted(const QList<Token> &tokens, Scanner &in, const FormatSettings &fs, Reading &r)
+{
+    const QLocale locale;
+    for (const Token &t : tokens) {
+        switch (t.kind) {
+        case Token::Day:
+            if (t.count <= 2) {
+                if (!in.number(2, r.day))
+                    return false;
+            } else if (in.oneOf(dayNames(locale)) < 0) {
+                return false;
+            }
+            break;
+        case Token::Month:
+            if (t.count <= 2) {
+                if (!in.number(2, r.month))
+                    return false;
+            } else {
+                const int i = in.oneOf(monthNames(locale));
+                if (i < 0)
+                    return false;
+                r.month = i / 2 % 12 + 1;
+            }
+            break;
+        case Token::Year:
+            r.yearDigits = in.number(4, r.year);
+            if (!r.yearDigits)
+                return false;
+            break;
+        case Token::Hour:
+            if (!in.number(2, r.hour))
+                return false;
+            break;
+        case Token::Minute:
+            if (!in.number(2, r.minute))
+                return false;
+            break;
+        case Token::Second:
+            if (!in.number(2, r.second))
+                return false;
+            break;
+        case Token::Fraction:
+            r.fraction = in.digits();
+            if (r.fraction.isEmpty())
+                return false;
+            break;
+        case Token::AmPm: {
+            const int i = in.oneOf({amPmText(t, false, fs), amPmText(t, true, fs),
+                                    QStringLiteral("AM"), QStringLiteral("PM")});
+            if (i >= 0)
+                r.pm = i % 2;
+            break;
+        }
+        case Token::DateSep:
+            if (!in.accept(fs.dateSeparator))
+                return false;
+            break;
+        case Token::TimeSep:
+            if (!in.accept(fs.timeSeparator))
+                return false;
+            break;
+        case Token::Literal:
+            if (!in.literal(t.text))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+// The date as typed: up to three numbers between date separators, in the order of the
+// short format; what is left out comes from today.
+bool readTypedDate(Scanner &in, const FormatSettings &fs, const QDate &today, Reading &r)
+{
+    int numbers[3];
+    int digits[3];
+    int count = 0;
+    do {
+        if (count == 3)
+            return false;
+        digits[count] = in.number(4, numbers[count]);
+        if (!digits[count])
+            return false;
+        ++count;
+    } while (in.accept(fs.dateSeparator));
 
     // The order of day, month and year as the short format writes them.
     QString order;
-    for (QChar c : fs.shortDateFormat.toLower())
-        if ((c == 'd' || c == 'm' || c == 'y') && !order.contains(c))
-            order += c;
+    for (const Token &t : tokenize(fs.shortDateFormat)) {
+        const char f = t.kind == Token::Day ? 'd' : t.kind == Token::Month ? 'm' : 'y';
+        if ((t.kind == Token::Day || t.kind == Token::Month || t.kind == Token::Year) &&
+            !order.contains(QLatin1Char(f)) && !(t.kind == Token::Day && t.count > 2))
+            order += QLatin1Char(f);
+    }
     if (order.size() != 3)
         order = QStringLiteral("dmy");
+    if (count < 3)
+        order.remove(QLatin1Char('y'));
+    if (count < 2)
+        order.remove(QLatin1Char('m'));
 
-    int day = 0, month = today.month(), year = today.year();
-    if (parts.size() == 1) {
-        day = parts[0].toInt();
-    } else {
-        const QString fields = parts.size() == 3 ? order : QString(order).remove(QLatin1Char('y'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const int v = parts[i].toInt();
-            switch (fields[i].unicode()) {
-            case 'd': day = v; break;
-            case 'm': month = v; break;
-            default: year = parts[i].size() <= 2 ? twoDigitYear(v, today.year()) : v;
-            }
+    r.month = today.month();
+    r.year = today.year();
+    r.yearDigits = 4;
+    for (int i = 0; i < count; ++i) {
+        switch (order[i].unicode()) {
+        case 'd': r.day = numbers[i]; break;
+        case 'm': r.month = numbers[i]; break;
+        default:
+            r.year = numbers[i];
+            r.yearDigits = digits[i];
         }
     }
-    if (year < 1)
-        return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return true;
 }
 
-std::optional<quint32> parseTime(QString text, const FormatSettings &fs)
+// The time as typed: hours, then minutes and seconds after time separators, a fraction
+// after a point or comma, and AM or PM.
+bool readTypedTime(Scanner &in, const FormatSettings &fs, Reading &r)
 {
-    text = text.trimmed();
-    int addHours = 0;
-    bool twelveHour = false;
-    const QString upper = text.toUpper();
-    if (upper.endsWith(QLatin1String("AM")) || upper.endsWith(QLatin1String("PM"))) {
-        twelveHour = true;
-        addHours = upper.endsWith(QLatin1String("PM")) ? 12 : 0;
-        text = text.left(text.size() - 2).trimmed();
+    if (!in.number(2, r.hour))
+        return false;
+    if (in.accept(fs.timeSeparator)) {
+        if (!in.number(2, r.minute))
+            return false;
+        if (in.accept(fs.timeSeparator) && !in.number(2, r.second))
+            return false;
     }
-    QStringList parts = text.split(fs.timeSeparator);
-    if (parts.isEmpty() || parts.size() > 3)
+    if (!in.blankFollows() && (in.accept(QLatin1Char('.')) || in.accept(QLatin1Char(',')))) {
+        r.fraction = in.digits();
+        if (r.fraction.isEmpty())
+            return false;
+    }
+    const Token ampm{Token::AmPm, 1, QStringLiteral("AM/PM")};
+    if (const int i = in.oneOf({amPmText(ampm, false, fs), amPmText(ampm, true, fs),
+                                QStringLiteral("AM"), QStringLiteral("PM")});
+        i >= 0)
+        r.pm = i % 2;
+    return true;
+}
+
+std::optional<DateTimeValue> valueOf(const Reading &r, const QDate &today)
+{
+    const int year = r.yearDigits <= 2 ? twoDigitYear(r.year, today.year()) : r.year;
+    if (year < 1)
         return std::nullopt;
-    QString fraction;
-    QString &last = parts.last();
-    const qsizetype dot = last.indexOf(QRegularExpression(QStringLiteral("[.,]")));
-    if (dot >= 0 && parts.size() == 3) {
-        fraction = last.mid(dot + 1);
-        last.truncate(dot);
-        if (!isAllDigits(fraction))
-            return std::nullopt;
-    }
-    int v[3] = {0, 0, 0};
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (!isAllDigits(parts[i]) || parts[i].size() > 2)
-            return std::nullopt;
-        v[i] = parts[i].toInt();
-    }
-    int hour = v[0];
-    if (twelveHour) {
+    const QDate date(year, r.month, r.day);
+    if (!date.isValid())
+        return std::nullopt;
+    int hour = r.hour;
+    if (r.pm >= 0) {
         if (hour < 1 || hour > 12)
             return std::nullopt;
-        hour = hour % 12 + addHours;
+        hour = hour % 12 + (r.pm ? 12 : 0);
     }
-    if (hour > 23 || v[1] > 59 || v[2] > 59)
+    if (hour > 23 || r.minute > 59 || r.second > 59)
         return std::nullopt;
     // Digits past the fourth are cut, never rounded.
-    const quint32 ticks = fraction.left(4).leftJustified(4, QLatin1Char('0')).toUInt();
-    return ((hour * 60u + v[1]) * 60u + v[2]) * DateTimeValue::TicksPerSecond + ticks;
+    const quint32 ticks = r.fraction.left(4).leftJustified(4, QLatin1Char('0')).toUInt();
+    return DateTimeValue{date, ((hour * 60u + r.minute) * 60u + r.second) *
+                                       DateTimeValue::TicksPerSecond +
+                                   ticks};
 }
 
 } // namespace
@@ -132,57 +396,37 @@ QString formatDateTime(const QString &format, const DateTimeValue &value, const 
     const int hour = int(seconds / 3600), minute = int(seconds / 60 % 60),
               second = int(seconds % 60);
     const int msec = int(value.ticks % DateTimeValue::TicksPerSecond / 10);
-    const bool twelveHour = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive);
+    const QList<Token> tokens = tokenize(format);
+    const bool twelveHour = hasAmPm(tokens);
 
     QString out;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        const QChar lc = c.toLower();
-        if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            QString ampm = hour < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            out += c.isUpper() ? ampm.toUpper() : ampm;
-            i += 5;
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const qsizetype close = format.indexOf(c, i + 1);
-            const qsizetype stop = close < 0 ? format.size() : close;
-            out += format.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        const int n = runLength(format, i);
-        if (lc == 'd') {
-            if (n <= 2)
-                out += padded(value.date.day(), n);
-            else
-                out += locale.dayName(value.date.dayOfWeek(),
-                                      n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-        } else if (lc == 'm') {
-            if (n <= 2)
-                out += padded(value.date.month(), n);
-            else
-                out += locale.monthName(value.date.month(),
-                                        n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
-        } else if (lc == 'y') {
+    for (const Token &t : tokens) {
+        const int n = t.count;
+        switch (t.kind) {
+        case Token::Day:
+            out += n <= 2 ? padded(value.date.day(), n)
+                          : locale.dayName(value.date.dayOfWeek(),
+                                           n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case Token::Month:
+            out += n <= 2 ? padded(value.date.month(), n)
+                          : locale.monthName(value.date.month(),
+                                             n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case Token::Year:
             out += n <= 2 ? padded(value.date.year() % 100, 2) : padded(value.date.year(), 4);
-        } else if (lc == 'h') {
-            const int h = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
-            out += padded(h, std::min(n, 2));
-        } else if (lc == 'n') {
-            out += padded(minute, std::min(n, 2));
-        } else if (lc == 's') {
-            out += padded(second, std::min(n, 2));
-        } else if (lc == 'z') {
-            out += padded(msec, n >= 3 ? 3 : 1);
-        } else if (c == QLatin1Char('/')) {
-            out += QString(n, fs.dateSeparator);
-        } else if (c == QLatin1Char(':')) {
-            out += QString(n, fs.timeSeparator);
-        } else {
-            out += format.mid(i, n);
+            break;
+        case Token::Hour:
+            out += padded(twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour, std::min(n, 2));
+            break;
+        case Token::Minute: out += padded(minute, std::min(n, 2)); break;
+        case Token::Second: out += padded(second, std::min(n, 2)); break;
+        case Token::Fraction: out += padded(msec, n >= 3 ? 3 : 1); break;
+        case Token::AmPm: out += amPmText(t, hour >= 12, fs); break;
+        case Token::DateSep: out += fs.dateSeparator; break;
+        case Token::TimeSep: out += fs.timeSeparator; break;
+        case Token::Literal: out += t.text; break;
         }
-        i += n;
     }
     return out;
 }
@@ -198,27 +442,35 @@ QString dateTimeToStr(const DateTimeValue &value, const FormatSettings &fs)
 std::optional<DateTimeValue> strToDateTime(const QString &text, const FormatSettings &fs,
                                            const QDate &today)
 {
-    QString datePart = text.trimmed();
-    QString timePart;
-    const qsizetype colon = datePart.indexOf(fs.timeSeparator);
-    if (colon >= 0) {
-        const qsizetype blank = datePart.lastIndexOf(QLatin1Char(' '), colon);
-        if (blank < 0)
-            return std::nullopt; // a time alone is no date
-        timePart = datePart.mid(blank + 1);
-        datePart.truncate(blank);
+    // The date first, as the window writes it or as typed; a time only after a blank.
+    const QList<Token> dateTokens = tokenize(fs.shortDateFormat);
+    const QList<Token> timeTokens = tokenize(fs.longTimeFormat);
+    for (bool formattedDate : {true, false}) {
+        Reading date;
+        Scanner in(text);
+        if (!(formattedDate ? readFormatted(dateTokens, in, fs, date)
+                            : readTypedDate(in, fs, today, date)))
+            continue;
+        const bool blank = in.blankFollows();
+        if (in.atEnd()) {
+            if (const auto v = valueOf(date, today))
+                return v;
+            continue;
+        }
+        if (!blank)
+            continue;
+        const qsizetype timeStart = in.pos();
+        for (bool formattedTime : {true, false}) {
+            Reading r = date;
+            Scanner t(text, timeStart);
+            if ((formattedTime ? readFormatted(timeTokens, t, fs, r) : readTypedTime(t, fs, r)) &&
+                t.atEnd()) {
+                if (const auto v = valueOf(r, today))
+                    return v;
+            }
+        }
     }
-    const auto date = parseDate(datePart, fs, today);
-    if (!date)
-        return std::nullopt;
-    DateTimeValue value{*date, 0};
-    if (!timePart.isEmpty()) {
-        const auto ticks = parseTime(timePart, fs);
-        if (!ticks)
-            return std::nullopt;
-        value.ticks = *ticks;
-    }
-    return value;
+    return std::nullopt;
 }
 
 } // namespace loc
