@@ -4,12 +4,78 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ByteLimit::ByteLimit(int maxBytes, QObject *parent) : QValidator(parent), m_maxBytes(maxBytes) {}
-
-QValidator::State ByteLimit::validate(QString &input, int &) const
+QString cleanText(const QString &text)
 {
+    QString out;
+    out.reserve(text.size());
+    bool inBreak = false;
+    for (QChar c : text) {
+        const bool isBreak =
+            c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        if (isBreak) {
+            if (!inBreak)
+                out += QLatin1Char(' ');
+            inBreak = true;
+        } else if (c.unicode() >= 0x20 && c.unicode() != 0x7F) {
+            out += c;
+            inBreak = false;
+        }
+    }
+    return out;
+}
+
+CleanText::CleanText(QLineEdit *edit, int maxBytes) : QValidator(edit), m_maxBytes(maxBytes)
+{
+    m_previous = edit->text();
+    // Read from the edit, not the signal: a handler may have changed the text since.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { m_previous = edit->text(); });
+    edit->setValidator(this);
+}
+
+QValidator::State CleanText::validate(QString &input, int &pos) const
+{
+    const QString clean = cleanText(input);
+    if (clean != input) {
+        pos = int(cleanText(input.left(pos)).size());
+        input = clean;
+    }
     // Capitals may take more bytes than the letters typed ("ß" becomes "SS").
-    return input.toUpper().toUtf8().size() > m_maxBytes ? Invalid : Acceptable;
+    auto bytes = [](const QString &s) { return s.toUpper().toUtf8().size(); };
+    if (m_maxBytes <= 0 || bytes(input) <= m_maxBytes)
+        return Acceptable;
+
+    // Where the change went: what stands before and after it is as it was.
+    const QString &before = m_previous;
+    qsizetype head = 0;
+    while (head < before.size() && head < input.size() && before[head] == input[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < std::min(before.size(), input.size()) - head &&
+           before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
+        ++tail;
+    qsizetype padding = before.size();
+    while (padding > 0 && before[padding - 1] == QLatin1Char(' '))
+        --padding;
+
+    QString fitted = input;
+    int cursor = pos;
+    // Padding the change was typed behind goes: the typed text follows what was written.
+    if (head > padding) {
+        fitted.remove(padding, head - padding);
+        if (cursor > padding)
+            cursor -= int(std::min<qsizetype>(cursor - padding, head - padding));
+    }
+    // Padding after the change shrinks as far as needed.
+    qsizetype spare = std::min(tail, before.size() - padding);
+    while (spare > 0 && bytes(fitted) > m_maxBytes) {
+        fitted.chop(1);
+        --spare;
+    }
+    if (bytes(fitted) > m_maxBytes)
+        return Invalid;
+    input = fitted;
+    pos = std::min<int>(cursor, int(fitted.size()));
+    return Acceptable;
 }
 
 namespace {

@@ -5,18 +5,25 @@
 class QLineEdit;
 class QWidget;
 
-// At most so many bytes of UTF-8, the size of the column the text goes to.
-class ByteLimit : public QValidator
+// What an edit may hold: never a control character (a run of tabs and line breaks is
+// one blank, anything else below a blank, and DEL, is dropped), and, with a limit, at
+// most so many bytes of UTF-8, the size of the column the text goes to. Trailing blanks
+// (a CHAR column's padding) give way to typed text when only they exceed the limit.
+// Installs itself as the edit's validator.
+class CleanText : public QValidator
 {
     Q_OBJECT
 
 public:
-    ByteLimit(int maxBytes, QObject *parent = nullptr);
+    explicit CleanText(QLineEdit *edit, int maxBytes = 0);
     State validate(QString &input, int &pos) const override;
 
 private:
     int m_maxBytes;
+    QString m_previous; // what the edit held before the change being validated
 };
+
+QString cleanText(const QString &text);
 
 // The edit shows and holds its whole text in capitals, text the program sets included.
 void keepUpperCase(QLineEdit *edit);

@@ -1,0 +1,127 @@
+#include "controls.h"
+#include "listitem.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+// The small rules the general data window applies to what the teacher types.
+class TestTextRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listItemNamed_data();
+    void listItemNamed();
+    void cleanText_data();
+    void cleanText();
+    void byteLimitWithPadding_data();
+    void byteLimitWithPadding();
+};
+
+void TestTextRules::listItemNamed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("item");
+
+    QTest::newRow("the item itself") << "4-Cuarto" << 3;
+    QTest::newRow("its number") << "4" << 3;
+    QTest::newRow("its number with a zero") << "04" << 3;
+    QTest::newRow("its word") << "cuarto" << 3;
+    QTest::newRow("its word in capitals") << "CUARTO" << 3;
+    QTest::newRow("number and word, any case") << "4-CUARTO" << 3;
+    QTest::newRow("blanks around and inside") << "  4 - cuarto " << 3;
+    QTest::newRow("an accent the item lacks") << "Cuártó" << 3;
+    QTest::newRow("an accent the item has, left out") << "tercero" << 2;
+    QTest::newRow("the layout text") << "PRIMERO" << 0;
+    QTest::newRow("a number past the list") << "7" << -1;
+    QTest::newRow("zero") << "0" << -1;
+    QTest::newRow("part of a word") << "cuar" << -1;
+    QTest::newRow("another word") << "séptimo" << -1;
+    QTest::newRow("number of one item, word of another") << "4-quinto" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("blanks") << "   " << -1;
+}
+
+void TestTextRules::listItemNamed()
+{
+    QFETCH(QString, text);
+    const QStringList grades{"1-Primero", "2-Segundo", "3-Tércero",
+                             "4-Cuarto",  "5-Quinto",  "6-Sexto"};
+    QTEST(::listItemNamed(grades, text), "item");
+}
+
+void TestTextRules::cleanText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clean");
+
+    QTest::newRow("nothing to clean") << "ESCUELA Ñ"
+                                      << "ESCUELA Ñ";
+    QTest::newRow("a tab") << "A\tB"
+                           << "A B";
+    QTest::newRow("a run of tabs and breaks is one blank") << "A\t\r\n\tB"
+                                                           << "A B";
+    QTest::newRow("line feeds") << "A\nB\nC"
+                                << "A B C";
+    QTest::newRow("blanks beside a break stay") << "A \n B"
+                                                << "A   B";
+    QTest::newRow("other control characters dropped") << "A\x01\x1B"
+                                                         "B\x7F"
+                                                      << "AB";
+    QTest::newRow("a dropped one does not end a run") << "A\n\x01\nB"
+                                                      << "A B";
+    QTest::newRow("break at the end") << "AB\r\n"
+                                      << "AB ";
+}
+
+void TestTextRules::cleanText()
+{
+    QFETCH(QString, text);
+    QTEST(::cleanText(text), "clean");
+}
+
+void TestTextRules::byteLimitWithPadding_data()
+{
+    QTest::addColumn<QString>("before"); // what the edit holds
+    QTest::addColumn<int>("cursor");     // where the typing starts
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("padding after the cursor shrinks") << "07DPR012  " << 8 << "3K"
+                                                      << "07DPR0123K";
+    QTest::newRow("padding before the cursor goes") << "07DPR012  " << 10 << "3K"
+                                                    << "07DPR0123K";
+    QTest::newRow("cursor inside the padding") << "AB        " << 5 << "C"
+                                               << "ABC     ";
+    QTest::newRow("typing at the start") << "AB        " << 0 << "X"
+                                         << "XAB       ";
+    QTest::newRow("full without padding refuses") << "07DPR0123K" << 10 << "X"
+                                                  << "07DPR0123K";
+    QTest::newRow("inner blanks are no padding") << "07 DPR0123" << 10 << "X"
+                                                 << "07 DPR0123";
+    QTest::newRow("more than the padding refuses the rest") << "ABCDEFGH  " << 8 << "XYZ"
+                                                            << "ABCDEFGHXY";
+    QTest::newRow("a two-byte letter takes two blanks") << "ABCDEFG   " << 7 << "ÑÑ"
+                                                        << "ABCDEFGÑ ";
+    QTest::newRow("a blank typed behind full padding") << "AB        " << 10 << " "
+                                                       << "AB ";
+    QTest::newRow("below the limit nothing gives way") << "AB   " << 5 << "C"
+                                                       << "AB   C";
+}
+
+void TestTextRules::byteLimitWithPadding()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QLineEdit edit;
+    new CleanText(&edit, 10);
+    edit.setText(before);
+    edit.setCursorPosition(cursor);
+    for (QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTEST(edit.text(), "after");
+}
+
+QTEST_MAIN(TestTextRules)
+#include "tst_textrules.moc"
