@@ -3,6 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -11,6 +18,7 @@ private slots:
     void password_data();
     void password();
     void missingFileReadsEmpty();
+    void unreadableFileThrows_data();
     void unreadableFileThrows();
     void readsFromDisk();
 };
@@ -90,12 +98,43 @@ void TestIniFile::missingFileReadsEmpty()
     QCOMPARE(ini.readString("PRINCIPAL", "PASSWORD", "default"), QByteArray("default"));
 }
 
+void TestIniFile::unreadableFileThrows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a FIFO, which would block start-up") << "fifo";
+}
+
+// Anything but a regular file where the settings should be cannot be read as settings.
 void TestIniFile::unreadableFileThrows()
 {
-    // A folder where the file should be exists but cannot be read as a file.
+    QFETCH(QString, kind);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("Config.Ini"));
-    QVERIFY_THROWS_EXCEPTION(IniFile::Error, IniFile(dir.filePath("Config.Ini")));
+    const QString path = dir.filePath("Config.Ini");
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("Config.Ini"));
+    else
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Should the FIFO be opened after all, a writer comes along so that the test fails
+    // instead of hanging.
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done)
+            if (const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                fd >= 0)
+                ::close(fd);
+    });
+    bool threw = false;
+    try {
+        IniFile ini(path);
+    } catch (const IniFile::Error &) {
+        threw = true;
+    }
+    done = true;
+    unblock.join();
+    QVERIFY(threw);
 }
 
 void TestIniFile::readsFromDisk()

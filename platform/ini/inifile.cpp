@@ -47,6 +47,9 @@ IniFile::IniFile(const QString &path)
     QFileInfo info(path);
     if (!info.exists())
         return;
+    // A FIFO or a device would block or never end; only a regular file holds settings.
+    if (!info.isFile())
+        throw Error("settings file " + path.toStdString() + " is not a regular file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error("cannot open settings file " + path.toStdString() + ": " +
