@@ -70,6 +70,11 @@ void TfrmPrincipal::closeEvent(QCloseEvent *event)
 
 void TfrmPrincipal::btnLanzarTORVIDENClick()
 {
+    // Never a window over a record that could not be read: it would register blanks.
+    if (!d_datos->recordOpen()) {
+        Td_datos::reportNoAccess();
+        return;
+    }
     // A new window on every click; each frees itself when closed.
     frmReg_Generales = new TfrmReg_Generales(this);
     connect(frmReg_Generales, &TfrmReg_Generales::escuelaRegistrada, this,

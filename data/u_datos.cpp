@@ -61,7 +61,35 @@ int Td_datos::Conectar()
         return 1;
     } catch (const std::exception &) {
         // The cause is not the teacher's business; one message says it all.
-        messages::show(messages::Kind::Error, QStringLiteral("Imposible Acceder a la Información"));
+        reportNoAccess();
         return 0;
     }
+}
+
+bool Td_datos::reopenRecord()
+{
+    sqlSistema.Close();
+    return recordOpen();
+}
+
+bool Td_datos::recordOpen()
+{
+    try {
+        sqlSistema.Open();
+        return true;
+    } catch (const std::exception &) {
+        // Nothing is pending in the transaction; ending it lets the next try see what
+        // others have written since.
+        try {
+            transGeneral.Rollback();
+        } catch (const std::exception &) {
+        }
+        sqlSistema.Close();
+        return false;
+    }
+}
+
+void Td_datos::reportNoAccess()
+{
+    messages::show(messages::Kind::Error, QStringLiteral("Imposible Acceder a la Información"));
 }

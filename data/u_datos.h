@@ -22,6 +22,14 @@ public:
     // shown and the result is 0.
     int Conectar();
 
+    // The configuration record read again, in a new transaction when none is active.
+    // False, with the record closed, when it cannot be read.
+    bool reopenRecord();
+    // True when the record is open, opening it first when it was closed.
+    bool recordOpen();
+    // What the teacher is told whenever the record cannot be read.
+    static void reportNoAccess();
+
     static const char *const DatabaseFileName;
     static const char *const SettingsFileName;
 

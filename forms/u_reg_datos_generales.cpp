@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "fonts.h"
 #include "framewindow.h"
+#include "listitem.h"
 #include "messagebox.h"
 #include "u_datos.h"
 
@@ -16,10 +17,13 @@ constexpr int CctBytes = 10;
 constexpr int GrupoBytes = 1;
 constexpr int MinimumBytes = 5;
 
-// The item whose text is shown, or -1 when the box shows anything else.
-int selectedIndex(const QComboBox *box)
+// The item the box's text names, or -1 when it names none.
+int shownItem(const QComboBox *box)
 {
-    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return listItemNamed(items, box->currentText());
 }
 
 // An index outside the list changes nothing: the box keeps what it shows.
@@ -46,15 +50,16 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          {ui->edtCiclo, ui->edtCCT, ui->edtEscuela, ui->edtDirector, ui->edtProfesor}) {
         setCharacterHeight(edit, 19);
         keepUpperCase(edit);
+        new CleanText(edit, edit == ui->edtCCT ? CctBytes : 0);
     }
-    ui->edtCCT->setValidator(new ByteLimit(CctBytes, ui->edtCCT));
     setCharacterHeight(ui->edtFec_Estadistica, 19);
+    new CleanText(ui->edtFec_Estadistica->lineEdit());
     ui->edtFec_Estadistica->setFormatSettings(d_datos->cnnGeneral.FormatSettings);
     for (QComboBox *box : {ui->cmbGrado, ui->cmbGrupo, ui->cmbTurno}) {
         setCharacterHeight(box, 19);
         upperCaseTyping(box->lineEdit());
+        new CleanText(box->lineEdit(), box == ui->cmbGrupo ? GrupoBytes : 0);
     }
-    ui->cmbGrupo->setValidator(new ByteLimit(GrupoBytes, ui->cmbGrupo));
     // Shown, with nothing selected, until an item is chosen; they are not list items.
     ui->cmbGrado->setEditText(QStringLiteral("PRIMERO"));
     ui->cmbTurno->setEditText(QStringLiteral("MATUTINO"));
@@ -104,6 +109,15 @@ void TfrmReg_Generales::loadFromRecord()
     const int turno = d.sqlSistemaCVE_TURNO.AsString().toInt(&isNumber, 10);
     if (isNumber)
         selectIndex(ui->cmbTurno, turno - 1);
+
+    // What each control shows now is what the teacher may change.
+    m_loaded["CICLO"].load(d.sqlSistemaCICLO, ui->edtCiclo->text());
+    m_loaded["F_EST_INICIAL"].load(d.sqlSistemaF_EST_INICIAL, ui->edtFec_Estadistica->text());
+    m_loaded["CCT"].load(d.sqlSistemaCCT, ui->edtCCT->text());
+    m_loaded["NOM_ESCUELA"].load(d.sqlSistemaNOM_ESCUELA, ui->edtEscuela->text());
+    m_loaded["NOM_DIRECTOR"].load(d.sqlSistemaNOM_DIRECTOR, ui->edtDirector->text());
+    m_loaded["NOM_PROFESOR"].load(d.sqlSistemaNOM_PROFESOR, ui->edtProfesor->text());
+    m_loaded["CVE_GRUPO"].load(d.sqlSistemaCVE_GRUPO, ui->cmbGrupo->currentText());
 }
 
 QString TfrmReg_Generales::missingItems() const
@@ -115,26 +129,55 @@ QString TfrmReg_Generales::missingItems() const
         missing += indent + QStringLiteral("ciclo escolar\r");
     if (ui->edtCCT->text().toUtf8().size() < MinimumBytes)
         missing += indent + QStringLiteral("Clave CCT\r");
+    if (shownItem(ui->cmbGrado) < 0)
+        missing += indent + QStringLiteral("Grado\r");
+    if (shownItem(ui->cmbTurno) < 0)
+        missing += indent + QStringLiteral("Turno\r");
     return missing;
 }
 
 void TfrmReg_Generales::assignParameters()
 {
-    auto set = [this](const char *name, const QString &value) {
-        sqlActualizar.ParamByName(QLatin1String(name)).setAsString(value);
+    auto param = [this](const char *name) -> fb::Param & {
+        return sqlActualizar.ParamByName(QLatin1String(name));
     };
-    set("CICLO", ui->edtCiclo->text());
-    set("F_EST_INICIAL", ui->edtFec_Estadistica->text());
-    set("CCT", ui->edtCCT->text());
-    set("NOM_ESCUELA", ui->edtEscuela->text());
-    set("NOM_DIRECTOR", ui->edtDirector->text());
-    set("NOM_PROFESOR", ui->edtProfesor->text());
-    set("CVE_GRADO", QString::number(selectedIndex(ui->cmbGrado) + 1));
-    set("CVE_GRUPO", ui->cmbGrupo->currentText());
-    set("CVE_TURNO", QString::number(selectedIndex(ui->cmbTurno) + 1));
-    set("ID_GRUPO", sqlActualizar.ParamByName("CVE_GRADO").AsString() +
-                        sqlActualizar.ParamByName("CVE_GRUPO").AsString() +
-                        sqlActualizar.ParamByName("CVE_TURNO").AsString());
+    auto assign = [&](const char *name, const QString &shown) {
+        m_loaded[name].assignTo(param(name), shown);
+    };
+    assign("CICLO", ui->edtCiclo->text());
+    assign("F_EST_INICIAL", ui->edtFec_Estadistica->text());
+    assign("CCT", ui->edtCCT->text());
+    assign("NOM_ESCUELA", ui->edtEscuela->text());
+    assign("NOM_DIRECTOR", ui->edtDirector->text());
+    assign("NOM_PROFESOR", ui->edtProfesor->text());
+    param("CVE_GRADO").setAsString(QString::number(shownItem(ui->cmbGrado) + 1));
+    assign("CVE_GRUPO", ui->cmbGrupo->currentText());
+    param("CVE_TURNO").setAsString(QString::number(shownItem(ui->cmbTurno) + 1));
+    param("ID_GRUPO")
+        .setAsBytes(param("CVE_GRADO").bytes() + param("CVE_GRUPO").bytes() +
+                    param("CVE_TURNO").bytes());
+}
+
+bool TfrmReg_Generales::writeRecord()
+{
+    try {
+        assignParameters();
+        sqlActualizar.ExecSQL();
+        // The table holds one row; an update that changed none, or several, is no registration.
+        if (sqlActualizar.RowsAffected() != 1)
+            throw fb::Error("CFG_SISTEMA does not hold exactly one row");
+        d_datos->transGeneral.Commit();
+        return true;
+    } catch (const std::exception &) {
+        // Each step on its own: the record must be readable again whatever failed.
+        try {
+            d_datos->transGeneral.Rollback();
+        } catch (const std::exception &) {
+        }
+        sqlActualizar.Close();
+        d_datos->reopenRecord();
+        return false;
+    }
 }
 
 void TfrmReg_Generales::btnRegistarClick()
@@ -146,32 +189,17 @@ void TfrmReg_Generales::btnRegistarClick()
                            QString(40, QLatin1Char('-')) + QLatin1Char('\r') + missing);
         return;
     }
-
-    try {
-        assignParameters();
-        sqlActualizar.ExecSQL();
-        d_datos->transGeneral.Commit();
-        // The commit closed the record; reopening reads the new row in a new transaction.
-        d_datos->sqlSistema.Close();
-        d_datos->sqlSistema.Open();
-    } catch (const std::exception &) {
-        // Each step on its own: the record must be readable again whatever failed.
-        try {
-            d_datos->transGeneral.Rollback();
-        } catch (const std::exception &) {
-        }
-        sqlActualizar.Close();
-        try {
-            d_datos->sqlSistema.Close();
-            d_datos->sqlSistema.Open();
-        } catch (const std::exception &) {
-        }
+    if (!writeRecord()) {
         messages::show(messages::Kind::Error, QStringLiteral("Error al registrar los datos"));
         return;
     }
+    // Committed: the registration stands, whatever reading the record again does.
+    const bool reread = d_datos->reopenRecord();
     emit escuelaRegistrada(ui->edtEscuela->text());
     messages::show(messages::Kind::Information, QStringLiteral("El registro de datos fue EXITOSO"));
     close();
+    if (!reread)
+        Td_datos::reportNoAccess();
 }
 
 // "SALIR sin registrar": leaves the window; nothing typed is written.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "fbquery.h"
+#include "loadedvalue.h"
+
+#include <QHash>
 
 #include <QWidget>
 
@@ -36,9 +39,12 @@ private slots:
 private:
     void loadFromRecord();
     void assignParameters();
+    // Update, count and commit; false, rolled back and the record read again, on failure.
+    bool writeRecord();
 
     std::unique_ptr<Ui::TfrmReg_Generales> ui;
     fb::Query sqlActualizar;
+    QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
 };
 
 extern TfrmReg_Generales *frmReg_Generales;

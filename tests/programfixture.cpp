@@ -7,12 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
-RunningProgram::RunningProgram(const QString &escuelaSql, bool showMain)
+RunningProgram::RunningProgram(const QStringList &setup, bool showMain,
+                               const loc::FormatSettings &formats)
 {
     sampledb::createSample(m_folder.database());
-    if (!escuelaSql.isEmpty())
-        execute(m_folder.database(), "UPDATE CFG_SISTEMA SET NOM_ESCUELA = " + escuelaSql);
-    d_datos = new Td_datos(m_folder.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'});
+    for (const QString &sql : setup)
+        execute(m_folder.database(), sql);
+    d_datos = new Td_datos(m_folder.path(), formats);
     if (d_datos->Conectar() != 1)
         qFatal("the sample database did not connect");
     m_main = std::make_unique<TfrmPrincipal>();

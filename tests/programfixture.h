@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formatsettings.h"
 #include "testsupport.h"
 
 #include <QRect>
@@ -10,16 +11,15 @@
 class QWidget;
 class TfrmPrincipal;
 
-namespace loc {
-struct FormatSettings;
-}
-
-// The program as start-up leaves it: the sample database in a folder of its own, d_datos
-// connected, and the main window shown. Undone in reverse when it goes.
+// The program as start-up leaves it: the sample database in a folder of its own, changed
+// by the 'setup' statements, d_datos connected, and the main window shown. Undone in
+// reverse when it goes.
 class RunningProgram
 {
 public:
-    explicit RunningProgram(const QString &escuelaSql = {}, bool showMain = true);
+    explicit RunningProgram(const QStringList &setup = {}, bool showMain = true,
+                            const loc::FormatSettings &formats = {"dd/mm/yyyy", '/', "hh:nn:ss",
+                                                                  ':'});
     ~RunningProgram();
 
     const ProgramFolder &folder() const { return m_folder; }

@@ -30,7 +30,8 @@ private slots:
 private:
     void openWith(const QString &escuelaSql)
     {
-        m_program = std::make_unique<RunningProgram>(escuelaSql, false);
+        m_program = std::make_unique<RunningProgram>(
+            QStringList{"UPDATE CFG_SISTEMA SET NOM_ESCUELA = " + escuelaSql}, false);
         m_window = &m_program->main();
     }
     std::unique_ptr<RunningProgram> m_program;

@@ -1,4 +1,5 @@
 #include "dateedit.h"
+#include "datetimetext.h"
 #include "programfixture.h"
 #include "startup.h"
 #include "u_datos.h"
@@ -6,10 +7,12 @@
 #include "u_reg_datos_generales.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -17,7 +20,61 @@
 
 #include <memory>
 
+// What the teacher does to one control before registering.
+struct Input {
+    enum How { Type, Paste, ClickEndAndType } how;
+    QString control;
+    QString text;
+};
+Q_DECLARE_METATYPE(QList<Input>)
+Q_DECLARE_METATYPE(loc::FormatSettings)
+
 namespace {
+
+Input typed(const QString &control, const QString &text)
+{
+    return {Input::Type, control, text};
+}
+Input pasted(const QString &control, const QString &text)
+{
+    return {Input::Paste, control, text};
+}
+// Into what is there, with the cursor where a click past the text puts it.
+Input clickedAndTyped(const QString &control, const QString &text)
+{
+    return {Input::ClickEndAndType, control, text};
+}
+
+// The ten columns as stored bytes, in the order of the update.
+const QString StoredBytes =
+    "SELECT CAST(CICLO AS VARCHAR(9) CHARACTER SET OCTETS) AS CICLO, "
+    "CAST(F_EST_INICIAL AS VARCHAR(30)) AS F_EST_INICIAL, "
+    "CAST(CCT AS CHAR(10) CHARACTER SET OCTETS) AS CCT, "
+    "CAST(NOM_ESCUELA AS VARCHAR(60) CHARACTER SET OCTETS) AS NOM_ESCUELA, "
+    "CAST(NOM_DIRECTOR AS VARCHAR(60) CHARACTER SET OCTETS) AS NOM_DIRECTOR, "
+    "CAST(NOM_PROFESOR AS VARCHAR(60) CHARACTER SET OCTETS) AS NOM_PROFESOR, "
+    "CVE_GRADO, CAST(CVE_GRUPO AS CHAR(1) CHARACTER SET OCTETS) AS CVE_GRUPO, "
+    "CAST(CVE_TURNO AS CHAR(1) CHARACTER SET OCTETS) AS CVE_TURNO, "
+    "CAST(ID_GRUPO AS CHAR(3) CHARACTER SET OCTETS) AS ID_GRUPO FROM CFG_SISTEMA";
+
+// The sample row as stored, with some columns replaced.
+QList<QByteArray> sampleWith(const QMap<int, QByteArray> &changes)
+{
+    QList<QByteArray> row{"2026-2027",
+                          "2026-09-30 00:00:00.0000",
+                          "07DPR0123K",
+                          "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+                          "MARÍA GUADALUPE LÓPEZ PÉREZ",
+                          "JOSÉ LUIS MARTÍNEZ RUIZ",
+                          "3",
+                          "B",
+                          "1",
+                          "3B1"};
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        row[it.key()] = it.value();
+    return row;
+}
+enum Column { Ciclo, Fecha, Cct, Escuela, Director, Profesor, Grado, Grupo, Turno, IdGrupo };
 
 const QString StoredRow = "CICLO, CAST(F_EST_INICIAL AS VARCHAR(30)), CCT, NOM_ESCUELA, "
                           "NOM_DIRECTOR, NOM_PROFESOR, CVE_GRADO, CVE_GRUPO, CVE_TURNO, ID_GRUPO";
@@ -40,7 +97,11 @@ private slots:
     void check_data();
     void check();
     void registersEveryColumn();
-    void noGradeStoresZero();
+    void registration_data();
+    void registration();
+    void rereadFailingAfterCommit();
+    void unchangedDateInLocale_data();
+    void unchangedDateInLocale();
     void refusedRegistration_data();
     void refusedRegistration();
     void retryAfterFailureWorks();
@@ -53,6 +114,43 @@ private slots:
 private:
     TfrmReg_Generales *openWindow();
     QString database() const { return m_program->folder().database(); }
+    // Every row of the table, each as its ten columns' bytes.
+    QList<QList<QByteArray>> storedTable() const
+    {
+        QList<QList<QByteArray>> rows;
+        const int count = firstRow(database(), "SELECT COUNT(*) FROM CFG_SISTEMA").first().toInt();
+        for (int n = 1; n <= count; ++n)
+            rows << firstRowBytes(database(), StoredBytes + QString(" ROWS %1 TO %1").arg(n));
+        return rows;
+    }
+    QLineEdit *editOf(QWidget *w, const QString &control)
+    {
+        if (auto *date = w->findChild<DateEdit *>(control))
+            return date->lineEdit();
+        if (auto *box = w->findChild<QComboBox *>(control))
+            return box->lineEdit();
+        return in<QLineEdit>(w, qPrintable(control));
+    }
+    void apply(QWidget *w, const Input &input)
+    {
+        QLineEdit *e = editOf(w, input.control);
+        switch (input.how) {
+        case Input::Type:
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            type(e, input.text);
+            break;
+        case Input::Paste:
+            QGuiApplication::clipboard()->setText(input.text);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Input::ClickEndAndType:
+            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+            type(e, input.text);
+            break;
+        }
+    }
     QStringList stored() const
     {
         return firstRow(database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA");
@@ -393,21 +491,206 @@ void TestRegGenerales::registersEveryColumn()
     QCOMPARE(in<QComboBox>(next, "cmbTurno")->currentText(), QString("2-Vespertino"));
 }
 
-void TestRegGenerales::noGradeStoresZero()
+void TestRegGenerales::registration_data()
 {
-    execute(database(), "UPDATE CFG_SISTEMA SET CVE_GRADO = NULL, CVE_TURNO = NULL");
-    d_datos->sqlSistema.Close();
-    d_datos->transGeneral.Commit();
-    d_datos->sqlSistema.Open();
-    TfrmReg_Generales *w = openWindow();
+    QTest::addColumn<QStringList>("setup"); // run on the sample database first
+    QTest::addColumn<QList<Input>>("inputs");
+    QTest::addColumn<QStringList>("boxes");        // the texts of the boxes, in order
+    QTest::addColumn<QList<QByteArray>>("stored"); // empty: the table as it was
+
+    const QString ok = "El registro de datos fue EXITOSO";
+    const QString refused = "Error al registrar los datos";
+    auto warning = [](const QStringList &items) {
+        QString text = "Necesita Indicar Los Siguiente Datos: \n" + QString(40, '-') + "\n";
+        for (const QString &item : items)
+            text += QString(20, ' ') + item + "\n";
+        return text;
+    };
+
+    QTest::newRow("grade typed as a word")
+        << QStringList{} << QList<Input>{typed("cmbGrado", "cuarto")} << QStringList{ok}
+        << sampleWith({{Grado, "4"}, {IdGrupo, "4B1"}});
+    QTest::newRow("grade typed as its number")
+        << QStringList{} << QList<Input>{typed("cmbGrado", "5")} << QStringList{ok}
+        << sampleWith({{Grado, "5"}, {IdGrupo, "5B1"}});
+    QTest::newRow("grade pasted as number and word, blanks around")
+        << QStringList{} << QList<Input>{pasted("cmbGrado", "  4-cuarto ")} << QStringList{ok}
+        << sampleWith({{Grado, "4"}, {IdGrupo, "4B1"}});
+    QTest::newRow("shift typed as a word")
+        << QStringList{} << QList<Input>{typed("cmbTurno", "vespertino")} << QStringList{ok}
+        << sampleWith({{Turno, "2"}, {IdGrupo, "3B2"}});
+    QTest::newRow("shift pasted with an accent")
+        << QStringList{} << QList<Input>{pasted("cmbTurno", "Nócturno")} << QStringList{ok}
+        << sampleWith({{Turno, "4"}, {IdGrupo, "3B4"}});
+    QTest::newRow("layout texts untouched are the first items")
+        << QStringList{"UPDATE CFG_SISTEMA SET CVE_GRADO = NULL, CVE_TURNO = NULL"}
+        << QList<Input>{} << QStringList{ok}
+        << sampleWith({{Grado, "1"}, {Turno, "1"}, {IdGrupo, "1B1"}});
+    QTest::newRow("grade that names no item")
+        << QStringList{} << QList<Input>{typed("cmbGrado", "septimo")}
+        << QStringList{warning({"Grado"})} << QList<QByteArray>{};
+    QTest::newRow("shift emptied, with the other missing items")
+        << QStringList{}
+        << QList<Input>{typed("edtCiclo", "2026"), typed("cmbTurno", ""), typed("cmbGrado", "")}
+        << QStringList{warning({"ciclo escolar", "Grado", "Turno"})} << QList<QByteArray>{};
+    QTest::newRow("no row") << QStringList{"DELETE FROM CFG_SISTEMA"}
+                            << QList<Input>{typed("edtCiclo", "2026-2027"),
+                                            typed("edtCCT", "07DPR0123K"),
+                                            typed("edtFec_Estadistica", "30/09/2026")}
+                            << QStringList{refused} << QList<QByteArray>{};
+    QTest::newRow("two rows") << QStringList{"INSERT INTO CFG_SISTEMA (ENTIDAD, ORGANISMO, "
+                                             "LUGAR_DE_EXPEDICION, NOM_ESCUELA) "
+                                             "VALUES ('X', 'Y', 'Z', 'OTRA')"}
+                              << QList<Input>{typed("edtDirector", "nadie")} << QStringList{refused}
+                              << QList<QByteArray>{};
+    QTest::newRow("Latin-1 bytes in untouched columns")
+        << QStringList{"UPDATE CFG_SISTEMA SET NOM_DIRECTOR = x'50454ED141', CVE_GRUPO = x'D1', "
+                       "CICLO = x'32303236F1'"}
+        << QList<Input>{typed("edtProfesor", "nuevo")} << QStringList{ok}
+        << sampleWith({{Ciclo, "2026\xF1"},
+                       {Director, "PEN\xD1"
+                                  "A"},
+                       {Profesor, "NUEVO"},
+                       {Grupo, "\xD1"},
+                       {IdGrupo, "3\xD1"
+                                 "1"}});
+    QTest::newRow("a full 60-byte Latin-1 name untouched")
+        << QStringList{"UPDATE CFG_SISTEMA SET NOM_ESCUELA = x'" + QString("D1").repeated(60) + "'"}
+        << QList<Input>{typed("edtDirector", "otro")} << QStringList{ok}
+        << sampleWith({{Escuela, QByteArray(60, '\xD1')}, {Director, "OTRO"}});
+    QTest::newRow("untouched lower case stays as stored")
+        << QStringList{"UPDATE CFG_SISTEMA SET NOM_ESCUELA = 'escuela ñandú'"} << QList<Input>{}
+        << QStringList{ok} << sampleWith({{Escuela, "escuela ñandú"}});
+    QTest::newRow("untouched null stays null")
+        << QStringList{"UPDATE CFG_SISTEMA SET F_EST_INICIAL = NULL, NOM_PROFESOR = NULL"}
+        << QList<Input>{} << QStringList{ok}
+        << sampleWith({{Fecha, "<null>"}, {Profesor, "<null>"}});
+    QTest::newRow("control characters pasted")
+        << QStringList{}
+        << QList<Input>{pasted("edtDirector", "ana\t\tmaría\r\nlópez\x01\x7F"),
+                        pasted("edtProfesor", "luis\tpeña\x1B"),
+                        pasted("edtFec_Estadistica", "1/10/2027\n")}
+        << QStringList{ok}
+        << sampleWith({{Fecha, "2027-10-01 00:00:00.0000"},
+                       {Director, "ANA MARÍA LÓPEZ"},
+                       {Profesor, "LUIS PEÑA"}});
+    QTest::newRow("typing into a loaded full CCT")
+        << QStringList{"UPDATE CFG_SISTEMA SET CCT = '07DPR012'"}
+        << QList<Input>{clickedAndTyped("edtCCT", "3k")} << QStringList{ok} << sampleWith({});
+    QTest::newRow("a full CCT still refuses more")
+        << QStringList{} << QList<Input>{clickedAndTyped("edtCCT", "X")} << QStringList{ok}
+        << sampleWith({});
+}
+
+void TestRegGenerales::registration()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QList<Input>, inputs);
+    QFETCH(QStringList, boxes);
+    QFETCH(QList<QByteArray>, stored);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(setup);
+    const QList<QList<QByteArray>> before = storedTable();
+    QPointer<TfrmReg_Generales> w = openWindow();
     QVERIFY(w);
-    // A grade typed over the layout text is not a list item either.
-    in<QComboBox>(w, "cmbTurno")->setEditText("MAÑANA");
-    BoxRecorder boxes;
+    for (const Input &input : inputs)
+        apply(w, input);
+
+    BoxRecorder recorder;
     click(w, "btnRegistar");
-    QCOMPARE(boxes.boxes.size(), 1);
-    const QStringList row = stored();
-    QCOMPARE(row.mid(6), QStringList({"0", "B", "0", "0B0"}));
+    QStringList shown;
+    for (const ShownBox &box : recorder.boxes)
+        shown << box.text;
+    QCOMPARE(shown, boxes);
+    if (stored.isEmpty()) {
+        QCOMPARE(storedTable(), before);
+        QVERIFY(w); // left open with what was typed
+    } else {
+        QCOMPARE(storedTable(), QList<QList<QByteArray>>{stored});
+        QTRY_VERIFY(w.isNull());
+    }
+}
+
+// A record that cannot be read after a good commit: the registration still stands, and no
+// window opens over the unread record afterwards.
+void TestRegGenerales::rereadFailingAfterCommit()
+{
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(
+        QStringList{"ALTER TABLE CFG_SISTEMA ADD FALLA COMPUTED BY "
+                    "(CASE WHEN NOM_ESCUELA = 'ESCUELA QUE FALLA' THEN 1 / 0 ELSE 0 END)"});
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtEscuela", "escuela que falla");
+    {
+        BoxRecorder recorder;
+        click(w, "btnRegistar");
+        QCOMPARE(recorder.boxes.size(), 2);
+        QCOMPARE(recorder.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+        QCOMPARE(recorder.boxes[1].text, QString("Imposible Acceder a la Información"));
+        QCOMPARE(recorder.boxes[1].caption, QString("Error"));
+    }
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(stored()[3], QString("ESCUELA QUE FALLA"));
+    QCOMPARE(mainWindow()->escuela(), QString("ESCUELA QUE FALLA"));
+
+    BoxRecorder recorder;
+    frmReg_Generales = nullptr;
+    QTest::mouseClick(mainWindow()->findChild<QPushButton *>("btnLanzarTORVIDEN"), Qt::LeftButton);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes[0].text, QString("Imposible Acceder a la Información"));
+    QVERIFY(!frmReg_Generales);
+
+    // Once the record reads again, the window opens on it.
+    execute(database(), "UPDATE CFG_SISTEMA SET NOM_ESCUELA = 'OTRA VEZ'");
+    QPointer<TfrmReg_Generales> next = openWindow();
+    QVERIFY(next);
+    QCOMPARE(in<QLineEdit>(next, "edtEscuela")->text(), QString("OTRA VEZ"));
+}
+
+void TestRegGenerales::unchangedDateInLocale_data()
+{
+    QTest::addColumn<loc::FormatSettings>("formats");
+
+    auto row = [](const char *name, const char *date, const char *time, const char *am = "",
+                  const char *pm = "") {
+        QTest::newRow(name) << loc::FormatSettings::fromStrftime(date, time, am, pm);
+    };
+    row("es_MX", "%d/%m/%y", "%T");
+    row("en_US", "%m/%d/%Y", "%r", "AM", "PM");
+    row("de_DE", "%d.%m.%Y", "%T");
+    row("fi_FI", "%d.%m.%Y", "%H.%M.%S");
+    row("lv_LV", "%Y.%m.%d.", "%T");
+    row("ja_JP", "%Y年%m月%d日", "%H時%M分%S秒", "午前", "午後");
+    row("C", "%m/%d/%y", "%H:%M:%S", "AM", "PM");
+}
+
+// What the window shows for a stored date goes back unchanged, and a date typed as the
+// window writes dates is read as the teacher meant it.
+void TestRegGenerales::unchangedDateInLocale()
+{
+    QFETCH(loc::FormatSettings, formats);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(
+        QStringList{"UPDATE CFG_SISTEMA SET F_EST_INICIAL = '1970-01-02 15:04:05.6789'"}, true,
+        formats);
+    BoxRecorder recorder;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtDirector", "otra");
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(storedTable().value(0).value(Fecha), QByteArray("1970-01-02 15:04:05.6789"));
+
+    w = openWindow();
+    QVERIFY(w);
+    const loc::DateTimeValue typedValue{QDate(2027, 3, 4), (17 * 3600 + 6 * 60 + 7) * 10000u};
+    in<DateEdit>(w, "edtFec_Estadistica")->setText(loc::dateTimeToStr(typedValue, formats));
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(storedTable().value(0).value(Fecha), QByteArray("2027-03-04 17:06:07.0000"));
+    QCOMPARE(recorder.boxes.size(), 2);
+    QCOMPARE(recorder.boxes[1].text, QString("El registro de datos fue EXITOSO"));
 }
 
 void TestRegGenerales::refusedRegistration_data()
