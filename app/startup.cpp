@@ -1,14 +1,13 @@
 #include "startup.h"
 
 #include "messagebox.h"
+#include "termination.h"
 #include "u_datos.h"
 #include "u_principal.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
-
-#include <cstdlib>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -28,6 +27,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 #endif
 }
 
+// The last resort only: handlers catch their own through messages::guarded.
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
@@ -42,13 +42,31 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void TApplication::reportException(const QString &message)
 {
-    if (!messages::showUnhandledError(applicationName(), message))
-        std::_Exit(EXIT_FAILURE);
+    messages::reportUnhandled(message);
 }
+
+namespace {
+
+// Every window closed, the transaction rolled back and the file let go, as at the end.
+void endProgram()
+{
+    if (frmPrincipal)
+        frmPrincipal->close();
+    QCoreApplication::quit();
+}
+
+} // namespace
 
 int runProgram(TApplication &app)
 {
     try {
+        endOnTerminationRequests(messages::guarded(endProgram));
+        // Windows may end the process once the application has said it quits: nothing is
+        // left pending before that.
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, messages::guarded([] {
+            if (d_datos)
+                d_datos->transGeneral.Rollback();
+        }));
         // The main window is made first and hidden; it reads the data module only when shown.
         frmPrincipal = new TfrmPrincipal;
         d_datos = new Td_datos;
@@ -66,6 +84,7 @@ int runProgram(TApplication &app)
         frmPrincipal = nullptr;
         delete d_datos;
         d_datos = nullptr;
+        terminationHandled();
         return code;
     } catch (const std::exception &e) {
         TApplication::reportException(QString::fromUtf8(e.what()));

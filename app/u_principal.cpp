@@ -3,6 +3,7 @@
 
 #include "controls.h"
 #include "fonts.h"
+#include "messagebox.h"
 #include "u_datos.h"
 #include "u_reg_alumnos.h"
 #include "u_reg_datos_generales.h"
@@ -24,8 +25,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
         move(screen->availableGeometry().center() - rect().center());
 
     connect(ui->btnLanzarTORVIDEN, &QPushButton::clicked, this,
-            &TfrmPrincipal::btnLanzarTORVIDENClick);
-    connect(ui->btnReg_Alumnos, &QPushButton::clicked, this, &TfrmPrincipal::btnReg_AlumnosClick);
+            messages::guarded([this] { btnLanzarTORVIDENClick(); }));
+    connect(ui->btnReg_Alumnos, &QPushButton::clicked, this,
+            messages::guarded([this] { btnReg_AlumnosClick(); }));
 }
 
 TfrmPrincipal::~TfrmPrincipal()
@@ -73,6 +75,7 @@ void TfrmPrincipal::btnLanzarTORVIDENClick()
     // Never a window over a record that could not be read: it would register blanks.
     if (!d_datos->recordOpen()) {
         Td_datos::reportNoAccess();
+        d_datos->endIfConnectionLost();
         return;
     }
     // A new window on every click; each frees itself when closed.

@@ -77,7 +77,8 @@ bool Td_datos::recordOpen()
     try {
         sqlSistema.Open();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        noteFailure(e);
         // Nothing is pending in the transaction; ending it lets the next try see what
         // others have written since.
         try {
@@ -87,6 +88,18 @@ bool Td_datos::recordOpen()
         sqlSistema.Close();
         return false;
     }
+}
+
+void Td_datos::noteFailure(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const fb::Error *>(&e); error && error->connectionLost())
+        m_connectionLost = true;
+}
+
+void Td_datos::endIfConnectionLost()
+{
+    if (m_connectionLost)
+        QCoreApplication::exit(EXIT_FAILURE);
 }
 
 void Td_datos::reportNoAccess()

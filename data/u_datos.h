@@ -30,11 +30,18 @@ public:
     // What the teacher is told whenever the record cannot be read.
     static void reportNoAccess();
 
+    // Handlers hand their failures here. One that took the connection with it (the engine
+    // shut down, the attachment lost) ends the program once its box has been shown, so
+    // that nothing is ever done on a dead connection.
+    void noteFailure(const std::exception &e);
+    void endIfConnectionLost();
+
     static const char *const DatabaseFileName;
     static const char *const SettingsFileName;
 
 private:
     QString m_programFolder; // with its trailing separator
+    bool m_connectionLost = false;
 
 public:
     fb::Connection cnnGeneral;

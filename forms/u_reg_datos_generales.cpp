@@ -73,9 +73,10 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,", "CVE_GRUPO = :CVE_GRUPO,",
          "CVE_TURNO = :CVE_TURNO,", "ID_GRUPO = :ID_GRUPO ;", ""});
 
-    connect(ui->btnRegistar, &QPushButton::clicked, this, &TfrmReg_Generales::btnRegistarClick);
+    connect(ui->btnRegistar, &QPushButton::clicked, this,
+            messages::guarded([this] { btnRegistarClick(); }));
     connect(ui->btnLanzarSpeedtest, &QPushButton::clicked, this,
-            &TfrmReg_Generales::btnLanzarSpeedtestClick);
+            messages::guarded([this] { btnLanzarSpeedtestClick(); }));
     placeCentredOn(this, owner);
     loadFromRecord();
 }
@@ -168,7 +169,8 @@ bool TfrmReg_Generales::writeRecord()
             throw fb::Error("CFG_SISTEMA does not hold exactly one row");
         d_datos->transGeneral.Commit();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        d_datos->noteFailure(e);
         // Each step on its own: the record must be readable again whatever failed.
         try {
             d_datos->transGeneral.Rollback();
@@ -191,6 +193,7 @@ void TfrmReg_Generales::btnRegistarClick()
     }
     if (!writeRecord()) {
         messages::show(messages::Kind::Error, QStringLiteral("Error al registrar los datos"));
+        d_datos->endIfConnectionLost();
         return;
     }
     // Committed: the registration stands, whatever reading the record again does.
@@ -198,8 +201,10 @@ void TfrmReg_Generales::btnRegistarClick()
     emit escuelaRegistrada(ui->edtEscuela->text());
     messages::show(messages::Kind::Information, QStringLiteral("El registro de datos fue EXITOSO"));
     close();
-    if (!reread)
+    if (!reread) {
         Td_datos::reportNoAccess();
+        d_datos->endIfConnectionLost();
+    }
 }
 
 // "SALIR sin registrar": leaves the window; nothing typed is written.

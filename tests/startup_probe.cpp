@@ -1,6 +1,6 @@
 // The program's own start-up with a reporter attached, for tests that run it as a process.
 // It prints every message box and every showing of the main window, answers boxes with OK
-// and closes the main window once it has been seen.
+// and closes the main window once it has been seen, unless started with --stay.
 
 #include "messagebox.h"
 #include "startup.h"
@@ -16,18 +16,22 @@ namespace {
 
 class ShowReporter : public QObject
 {
+public:
+    bool stay = false;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
             // Looked at once the show has been handled, as the user would see it.
             if (auto *w = qobject_cast<TfrmPrincipal *>(watched))
-                QTimer::singleShot(0, w, [w] {
+                QTimer::singleShot(0, w, [this, w] {
                     std::printf("SHOWN maximized=%d escuela=%s\n",
                                 int(bool(w->windowState() & Qt::WindowMaximized)),
                                 qPrintable(w->escuela()));
                     std::fflush(stdout);
-                    w->close();
+                    if (!stay)
+                        w->close();
                 });
         }
         return false;
@@ -46,6 +50,7 @@ int main(int argc, char *argv[])
         return QMessageBox::Ok;
     });
     ShowReporter reporter;
+    reporter.stay = app.arguments().contains(QStringLiteral("--stay"));
     app.installEventFilter(&reporter);
     return runProgram(app);
 }

@@ -57,6 +57,9 @@ private slots:
     void statementReusedInOneTransaction();
     void parameterMarkers_data();
     void parameterMarkers();
+    void smallestScaledValue();
+    // Shuts the engine down for good: last.
+    void engineShutdown();
 };
 
 void TestFirebird::readsRowWithPersistentFields()
@@ -280,8 +283,10 @@ void TestFirebird::fieldValuesGoBackExactly()
     Field cct(read, "CCT", Kind::String), nombre(read, "NOMBRE", Kind::String),
         fecha(read, "FECHA", Kind::DateTime);
     read.Open();
-    QCOMPARE(cct.AsBytes(), QByteArray("\xD1" "A        ")); // padded to 10 bytes
-    QCOMPARE(nombre.AsBytes(), QByteArray("PEN\xD1" "A"));
+    QCOMPARE(cct.AsBytes(), QByteArray("\xD1"
+                                       "A        ")); // padded to 10 bytes
+    QCOMPARE(nombre.AsBytes(), QByteArray("PEN\xD1"
+                                          "A"));
 
     fb::Query copy(&f.db, &f.tr);
     copy.setSQL({"UPDATE T SET CCT = :CCT, NOMBRE = :NOMBRE, FECHA = :FECHA WHERE ID = 2"});
@@ -293,8 +298,11 @@ void TestFirebird::fieldValuesGoBackExactly()
     const QString bytes = "SELECT CAST(CCT AS CHAR(10) CHARACTER SET OCTETS) AS C, "
                           "CAST(NOMBRE AS VARCHAR(9) CHARACTER SET OCTETS) AS N, "
                           "CAST(FECHA AS VARCHAR(30)) AS F FROM T WHERE ID = ";
-    QCOMPARE(firstRowBytes(f.path, bytes + "2"),
-             QList<QByteArray>({"\xD1" "A        ", "PEN\xD1" "A", "1970-01-02 03:04:05.6789"}));
+    QCOMPARE(firstRowBytes(f.path, bytes + "2"), QList<QByteArray>({"\xD1"
+                                                                    "A        ",
+                                                                    "PEN\xD1"
+                                                                    "A",
+                                                                    "1970-01-02 03:04:05.6789"}));
 
     // A null field gives null back, not empty text.
     fb::Query nulls(&f.db, &f.tr);
@@ -410,6 +418,37 @@ void TestFirebird::statementReusedInOneTransaction()
     f.tr.Commit();
     QCOMPARE(firstRow(f.path, "SELECT NOMBRE, CCT, GRADO, CAST(FECHA AS VARCHAR(30)) FROM T"),
              QStringList({"ABCDEFG", "X         ", "22", "2021-02-02 10:00:00.0000"}));
+}
+
+void TestFirebird::smallestScaledValue()
+{
+    Fixture f;
+    execute(f.path, "CREATE TABLE N (V NUMERIC(18, 2), W NUMERIC(18, 2))");
+    execute(f.path, "INSERT INTO N VALUES (-92233720368547758.08, 92233720368547758.07)");
+    QCOMPARE(firstRow(f.path, "SELECT V, W FROM N"),
+             QStringList({"-92233720368547758.08", "92233720368547758.07"}));
+}
+
+// The client library's own shutdown on SIGINT and SIGTERM is refused; any other shutdown
+// goes ahead, and what fails after it says the connection is gone.
+void TestFirebird::engineShutdown()
+{
+    Fixture f({"(1, NULL, NULL, 5, NULL, NULL)"});
+    const fb::ClientLibrary &client = f.db.client();
+    QVERIFY(client.fb_shutdown(0, fb_shutrsn_signal) != 0);
+    QCOMPARE(firstRow(f.path, "SELECT GRADO FROM T"), QStringList{"5"});
+
+    QCOMPARE(client.fb_shutdown(0, fb_shutrsn_app_stopped), 0);
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL({"SELECT GRADO FROM T"});
+    try {
+        q.Open();
+        QFAIL("a query ran on a shut-down engine");
+    } catch (const fb::Error &e) {
+        QVERIFY2(e.connectionLost(), e.what());
+    }
+    // Other failures are not taken for a lost connection.
+    QVERIFY(!fb::Error("the configuration table does not hold exactly one row").connectionLost());
 }
 
 void TestFirebird::parameterMarkers_data()

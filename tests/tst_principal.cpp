@@ -1,3 +1,4 @@
+#include "messagebox.h"
 #include "programfixture.h"
 #include "startup.h"
 #include "u_principal.h"
@@ -197,10 +198,10 @@ void TestPrincipal::escapedExceptionReachesErrorBox()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     auto *button = m_window->findChild<QPushButton *>("btnAccesarCPE");
     int clicks = 0;
-    auto throwing = connect(button, &QPushButton::clicked, [&] {
-        ++clicks;
-        throw std::runtime_error(message.toStdString());
-    });
+    auto throwing = connect(button, &QPushButton::clicked, messages::guarded([&] {
+                                ++clicks;
+                                throw std::runtime_error(message.toStdString());
+                            }));
     BoxRecorder boxes(QMessageBox::Ok);
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton); // OK went on: the program still answers

@@ -28,6 +28,13 @@ void *openLibrary(const QString &path)
 #endif
 }
 
+// The client library shuts the engine down on SIGINT and SIGTERM behind the program's back,
+// leaving it on a dead attachment; the program ends on those signals by itself instead.
+int refuseShutdownOnSignal(const int reason, const int, void *)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
 } // namespace
 
 QStringList ClientLibrary::candidateNames()
@@ -59,6 +66,10 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
                 continue;
             if (void *handle = openLibrary(path)) {
                 std::shared_ptr<const ClientLibrary> lib(new ClientLibrary(handle, path));
+                ISC_STATUS_ARRAY status;
+                lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation,
+                                          nullptr);
+                lib->check(status);
                 loaded.insert(programFolder, lib);
                 return lib;
             }
@@ -87,6 +98,8 @@ ClientLibrary::ClientLibrary(void *handle, QString fileName)
     FB_RESOLVE(isc_dsql_fetch)
     FB_RESOLVE(isc_dsql_free_statement)
     FB_RESOLVE(isc_dsql_sql_info)
+    FB_RESOLVE(fb_shutdown)
+    FB_RESOLVE(fb_shutdown_callback)
     FB_RESOLVE(fb_interpret)
     FB_RESOLVE(isc_sqlcode)
 #undef FB_RESOLVE
@@ -117,7 +130,31 @@ void ClientLibrary::check(const ISC_STATUS *status) const
             text += '\n';
         text += buffer;
     }
-    throw Error(text.empty() ? "Firebird error" : text, status[1], isc_sqlcode(status));
+    std::vector<long> codes;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS type = *p++;
+        if (type == isc_arg_gds)
+            codes.push_back(long(*p));
+        // Interpreted strings carry a length before the pointer.
+        p += type == isc_arg_cstring ? 2 : 1;
+    }
+    throw Error(text.empty() ? "Firebird error" : text, status[1], isc_sqlcode(status),
+                std::move(codes));
+}
+
+bool Error::connectionLost() const
+{
+    for (long code : m_codes)
+        switch (code) {
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_network_error:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_bad_db_handle: return true;
+        default: break;
+        }
+    return false;
 }
 
 } // namespace fb

@@ -42,6 +42,8 @@ public:
     FB_ENTRY(isc_dsql_fetch)
     FB_ENTRY(isc_dsql_free_statement)
     FB_ENTRY(isc_dsql_sql_info)
+    FB_ENTRY(fb_shutdown)
+    FB_ENTRY(fb_shutdown_callback)
     FB_ENTRY(fb_interpret)
     FB_ENTRY(isc_sqlcode)
 #undef FB_ENTRY

@@ -66,8 +66,9 @@ QString scaled(qint64 v, short scale)
         return scale ? s + QString(scale, QLatin1Char('0')) : s;
     }
     const bool negative = v < 0;
-    QString digits =
-        QString::number(negative ? -v : v).rightJustified(-scale + 1, QLatin1Char('0'));
+    // From the unsigned magnitude: the smallest value has no positive counterpart.
+    const quint64 magnitude = negative ? 0 - quint64(v) : quint64(v);
+    QString digits = QString::number(magnitude).rightJustified(-scale + 1, QLatin1Char('0'));
     digits.insert(digits.size() + scale, QLatin1Char('.'));
     return negative ? QLatin1Char('-') + digits : digits;
 }
@@ -375,10 +376,10 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         var.sqltype = SQL_INT64 | 1;
         var.sqllen = sizeof value;
     } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
-        const auto v = param.dateTime() ? param.dateTime()
-                                        : loc::strToDateTime(param.AsString(),
-                                                             m_database->FormatSettings,
-                                                             QDate::currentDate());
+        const auto v = param.dateTime()
+                           ? param.dateTime()
+                           : loc::strToDateTime(param.AsString(), m_database->FormatSettings,
+                                                QDate::currentDate());
         if (!v)
             throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
         ISC_TIMESTAMP ts;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace messages {
 
 namespace {
@@ -64,6 +66,12 @@ bool showUnhandledError(const QString &title, const QString &message)
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok); // only a deliberate Cancel ends the program
     return run(box) != QMessageBox::Cancel;
+}
+
+void reportUnhandled(const QString &message)
+{
+    if (!showUnhandledError(QCoreApplication::applicationName(), message))
+        std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace messages
