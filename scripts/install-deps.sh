@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
-    firebird-dev libfbclient2 firebird3.0-server-core
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     fonts-dejavu-core fonts-liberation2
     locales
 )
