@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "accessibility.h"
 #include "messagebox.h"
 #include "termination.h"
 #include "u_datos.h"
@@ -13,6 +14,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Month and day names, wherever the program shows them, are Spanish.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+    installWindowsBehaviour(this);
     // No title of its own: the executable's name labels the taskbar and the error box.
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
     QIcon icon;

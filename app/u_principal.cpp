@@ -1,6 +1,7 @@
 #include "u_principal.h"
 #include "ui_u_principal.h"
 
+#include "accessibility.h"
 #include "controls.h"
 #include "fonts.h"
 #include "messagebox.h"
@@ -17,6 +18,8 @@ TfrmPrincipal *frmPrincipal = nullptr;
 TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::TfrmPrincipal)
 {
     ui->setupUi(this);
+    markDecorative(ui->Image2);
+    markDecorative(ui->Image3);
     setCharacterHeight(ui->lblEscuela, 16, true);
     ui->Label1->adjustSize();
     fitButtonCaptions(this);
@@ -41,6 +44,9 @@ void TfrmPrincipal::setEscuela(const QString &name)
 {
     ui->lblEscuela->setText(name);
     ui->lblEscuela->adjustSize();
+    // The panel cuts a long name; the whole of it is still there to hover or to hear.
+    ui->lblEscuela->setToolTip(name);
+    ui->lblEscuela->setAccessibleDescription(name);
 }
 
 QString TfrmPrincipal::escuela() const

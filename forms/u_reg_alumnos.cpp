@@ -1,6 +1,7 @@
 #include "u_reg_alumnos.h"
 #include "ui_u_reg_alumnos.h"
 
+#include "accessibility.h"
 #include "controls.h"
 #include "framewindow.h"
 
@@ -10,6 +11,8 @@ TfrmReg_Alumnos::TfrmReg_Alumnos(QWidget *owner) : QWidget(nullptr), ui(new Ui::
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    markDecorative(ui->Image1);
+    ui->DBGrid1->setAccessibleName(ui->GroupBox2->title());
     // Closing it never ends the program; only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
     fitButtonCaptions(this);

@@ -1,6 +1,7 @@
 #include "u_reg_datos_generales.h"
 #include "ui_u_reg_datos_generales.h"
 
+#include "accessibility.h"
 #include "controls.h"
 #include "fonts.h"
 #include "framewindow.h"
@@ -41,6 +42,7 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    markDecorative(ui->Image1);
 
     for (QLabel *label : findChildren<QLabel *>()) {
         setCharacterHeight(label, 16);
@@ -121,20 +123,27 @@ void TfrmReg_Generales::loadFromRecord()
     m_loaded["CVE_GRUPO"].load(d.sqlSistemaCVE_GRUPO, ui->cmbGrupo->currentText());
 }
 
-QString TfrmReg_Generales::missingItems() const
+QList<std::pair<QString, QWidget *>> TfrmReg_Generales::checkItems() const
 {
-    const QString indent(20, QLatin1Char(' '));
-    QString missing;
+    QList<std::pair<QString, QWidget *>> missing;
     // Bytes, not characters, and nothing trimmed: blanks count.
     if (ui->edtCiclo->text().toUtf8().size() < MinimumBytes)
-        missing += indent + QStringLiteral("ciclo escolar\r");
+        missing.append({QStringLiteral("ciclo escolar"), ui->edtCiclo});
     if (ui->edtCCT->text().toUtf8().size() < MinimumBytes)
-        missing += indent + QStringLiteral("Clave CCT\r");
+        missing.append({QStringLiteral("Clave CCT"), ui->edtCCT});
     if (shownItem(ui->cmbGrado) < 0)
-        missing += indent + QStringLiteral("Grado\r");
+        missing.append({QStringLiteral("Grado"), ui->cmbGrado});
     if (shownItem(ui->cmbTurno) < 0)
-        missing += indent + QStringLiteral("Turno\r");
+        missing.append({QStringLiteral("Turno"), ui->cmbTurno});
     return missing;
+}
+
+QString TfrmReg_Generales::missingItems() const
+{
+    QString lines;
+    for (const auto &item : checkItems())
+        lines += QString(20, QLatin1Char(' ')) + item.first + QLatin1Char('\r');
+    return lines;
 }
 
 void TfrmReg_Generales::assignParameters()
@@ -189,6 +198,11 @@ void TfrmReg_Generales::btnRegistarClick()
         messages::show(messages::Kind::Warning,
                        QStringLiteral("Necesita Indicar Los Siguiente Datos: \r") +
                            QString(40, QLatin1Char('-')) + QLatin1Char('\r') + missing);
+        // Where the teacher can type what is missing at once.
+        QWidget *first = checkItems().first().second;
+        first->setFocus(Qt::OtherFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(first))
+            edit->selectAll();
         return;
     }
     if (!writeRecord()) {

@@ -38,6 +38,8 @@ private slots:
 
 private:
     void loadFromRecord();
+    // What the check finds missing, each with the control where it is typed.
+    QList<std::pair<QString, QWidget *>> checkItems() const;
     void assignParameters();
     // Update, count and commit; false, rolled back and the record read again, on failure.
     bool writeRecord();

@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,5 +146,8 @@ void announceWithLabels(QWidget *root)
         buddy->setAccessibleName(label->text());
         if (QWidget *proxy = buddy->focusProxy())
             proxy->setAccessibleName(label->text());
+        // An editable box has its focus in its edit, which would be read by its value.
+        if (auto *box = qobject_cast<QComboBox *>(buddy); box && box->lineEdit())
+            box->lineEdit()->setAccessibleName(label->text());
     }
 }

@@ -17,6 +17,7 @@ DateEdit::DateEdit(QWidget *parent)
     m_button->setIconSize(QSize(16, 16));
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setToolTip(QStringLiteral("Calendario"));
+    m_button->setAccessibleName(QStringLiteral("Calendario"));
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QLineEdit::textChanged, this, &DateEdit::textChanged);

@@ -1,0 +1,204 @@
+#include "dateedit.h"
+#include "programfixture.h"
+#include "startup.h"
+#include "u_principal.h"
+#include "u_reg_alumnos.h"
+#include "u_reg_datos_generales.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+
+// What a screen reader hears and what the keyboard does, in the program's own windows.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_program = std::make_unique<RunningProgram>(); }
+    void cleanup() { m_program.reset(); }
+    void windowsAreFrames();
+    void controlsAreNamed_data();
+    void controlsAreNamed();
+    void picturesAreSilent();
+    void enterClicksAFocusedButton();
+    void altLettersNeverType();
+    void focusGoesToTheFirstMissingField_data();
+    void focusGoesToTheFirstMissingField();
+    void schoolNameIsNeverLost();
+
+private:
+    TfrmReg_Generales *openGenerales()
+    {
+        return m_program->open("btnLanzarTORVIDEN", frmReg_Generales);
+    }
+    TfrmReg_Alumnos *openAlumnos() { return m_program->open("btnReg_Alumnos", frmReg_Alumnos); }
+    static QAccessibleInterface *of(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
+
+    std::unique_ptr<RunningProgram> m_program;
+};
+
+void TestAccessibility::windowsAreFrames()
+{
+    QWidget *windows[] = {&m_program->main(), openGenerales(), openAlumnos()};
+    for (QWidget *w : windows) {
+        QVERIFY(w);
+        QAccessibleInterface *a = of(w);
+        QVERIFY(a);
+        QVERIFY2(a->role() == QAccessible::Window || a->role() == QAccessible::Dialog,
+                 qPrintable(w->objectName()));
+        QCOMPARE(a->text(QAccessible::Name), w->windowTitle());
+    }
+}
+
+void TestAccessibility::controlsAreNamed_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control"); // objectName, or "calendar"
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("grade") << "generales"
+                           << "cmbGrado"
+                           << "Grado";
+    QTest::newRow("group") << "generales"
+                           << "cmbGrupo"
+                           << "Grupo";
+    QTest::newRow("shift") << "generales"
+                           << "cmbTurno"
+                           << "Turno";
+    QTest::newRow("school") << "generales"
+                            << "edtEscuela"
+                            << "Nombre de la ESCUELA";
+    QTest::newRow("calendar button") << "generales"
+                                     << "calendar"
+                                     << "Calendario";
+    QTest::newRow("student grid") << "alumnos"
+                                  << "DBGrid1"
+                                  << "Alumnos REGISTRADOS";
+}
+
+void TestAccessibility::controlsAreNamed()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget *w = window == "generales" ? static_cast<QWidget *>(openGenerales()) : openAlumnos();
+    QVERIFY(w);
+    QWidget *c = control == "calendar" ? w->findChild<DateEdit *>()->button()
+                                       : w->findChild<QWidget *>(control);
+    QVERIFY(c);
+    QCOMPARE(of(c)->text(QAccessible::Name), name);
+    // The combo boxes keep their value as value, and the edit that has the focus in them
+    // is announced by the label too, not by what it shows.
+    if (auto *box = qobject_cast<QComboBox *>(c)) {
+        box->setCurrentIndex(box->count() - 1);
+        QCOMPARE(of(box->lineEdit())->text(QAccessible::Name), name);
+        QCOMPARE(of(box->lineEdit())->text(QAccessible::Value), box->currentText());
+    }
+}
+
+void TestAccessibility::picturesAreSilent()
+{
+    QWidget *windows[] = {&m_program->main(), openGenerales(), openAlumnos()};
+    QSet<QWidget *> pictures; // the main window holds the general data window's too
+    for (QWidget *w : windows)
+        for (QWidget *picture : w->findChildren<QWidget *>(QRegularExpression("^Image\\d$"))) {
+            pictures.insert(picture);
+            QAccessibleInterface *a = of(picture);
+            QVERIFY(a->state().invisible);
+            QVERIFY(a->text(QAccessible::Name).isEmpty());
+            QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+        }
+    QCOMPARE(pictures.size(), 4); // two banners, the photograph, the students' banner
+}
+
+void TestAccessibility::enterClicksAFocusedButton()
+{
+    auto *button = m_program->main().findChild<QPushButton *>("btnReg_Alumnos");
+    button->setFocus();
+    frmReg_Alumnos = nullptr;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(button, key);
+        QTRY_VERIFY(frmReg_Alumnos);
+        frmReg_Alumnos->close();
+        frmReg_Alumnos = nullptr;
+    }
+}
+
+void TestAccessibility::altLettersNeverType()
+{
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *edit = w->findChild<QLineEdit *>("edtEscuela");
+    const QString before = edit->text();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(edit->text(), before);
+    // AltGr, which Windows reports as Ctrl+Alt, still types its characters.
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(edit->text(), before + "@");
+}
+
+void TestAccessibility::focusGoesToTheFirstMissingField_data()
+{
+    QTest::addColumn<QString>("emptied"); // controls emptied, in this order
+    QTest::addColumn<QString>("focused");
+
+    QTest::newRow("cycle") << "edtCiclo,edtCCT"
+                           << "edtCiclo";
+    QTest::newRow("CCT") << "edtCCT"
+                         << "edtCCT";
+    QTest::newRow("shift") << "cmbTurno"
+                           << "cmbTurno";
+}
+
+void TestAccessibility::focusGoesToTheFirstMissingField()
+{
+    QFETCH(QString, emptied);
+    QFETCH(QString, focused);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    for (const QString &name : emptied.split(',')) {
+        if (auto *box = w->findChild<QComboBox *>(name))
+            box->setEditText("");
+        else
+            w->findChild<QLineEdit *>(name)->clear();
+    }
+    w->findChild<QPushButton *>("btnRegistar")->setFocus();
+    BoxRecorder boxes;
+    QTest::mouseClick(w->findChild<QPushButton *>("btnRegistar"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QWidget *target = w->findChild<QWidget *>(focused);
+    QTRY_VERIFY(target->hasFocus());
+    // Typing goes straight into it.
+    QTest::keyClicks(QApplication::focusWidget(), "2027");
+    QVERIFY(QApplication::focusWidget()->property("text").toString().contains("2027") ||
+            qobject_cast<QComboBox *>(target)->currentText().contains("2027"));
+}
+
+void TestAccessibility::schoolNameIsNeverLost()
+{
+    const QString name = "ESCUELA PRIMARIA FEDERAL LIC. BENITO PABLO JUÁREZ GARCÍA";
+    m_program->main().setEscuela(name);
+    auto *label = m_program->main().findChild<QLabel *>("lblEscuela");
+    QCOMPARE(label->toolTip(), name);
+    QCOMPARE(of(label)->text(QAccessible::Description), name);
+    QCOMPARE(of(label)->text(QAccessible::Name), name);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestAccessibility test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"
