@@ -37,8 +37,11 @@ void selectIndex(QComboBox *box, int index)
 } // namespace
 
 TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
-    : QWidget(owner, Qt::Window), ui(new Ui::TfrmReg_Generales),
-      sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral)
+    // A dialog for the window system, so that it is transient for the main window: kept in
+    // front of it, minimised and restored with it; still with the buttons of a window.
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      ui(new Ui::TfrmReg_Generales), sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
 #include "dateedit.h"
+#include "monthcalendar.h"
 #include "programfixture.h"
 #include "startup.h"
 #include "u_principal.h"
@@ -6,6 +7,7 @@
 #include "u_reg_datos_generales.h"
 
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 // What a screen reader hears and what the keyboard does, in the program's own windows.
 class TestAccessibility : public QObject
@@ -25,6 +28,7 @@ private slots:
     void init() { m_program = std::make_unique<RunningProgram>(); }
     void cleanup() { m_program.reset(); }
     void windowsAreFrames();
+    void generalDataStaysInFrontOfTheMainWindow();
     void controlsAreNamed_data();
     void controlsAreNamed();
     void picturesAreSilent();
@@ -33,6 +37,8 @@ private slots:
     void focusGoesToTheFirstMissingField_data();
     void focusGoesToTheFirstMissingField();
     void schoolNameIsNeverLost();
+    void calendarFromTheKeyboard_data();
+    void calendarFromTheKeyboard();
 
 private:
     TfrmReg_Generales *openGenerales()
@@ -56,6 +62,22 @@ void TestAccessibility::windowsAreFrames()
                  qPrintable(w->objectName()));
         QCOMPARE(a->text(QAccessible::Name), w->windowTitle());
     }
+}
+
+// Transient for the main window (kept in front of it, minimised with it), yet a window
+// with the buttons of one; the student window stays independent.
+void TestAccessibility::generalDataStaysInFrontOfTheMainWindow()
+{
+    TfrmReg_Generales *generales = openGenerales();
+    TfrmReg_Alumnos *alumnos = openAlumnos();
+    QVERIFY(generales && alumnos);
+    QCOMPARE(generales->windowHandle()->transientParent(), m_program->main().windowHandle());
+    QVERIFY(!alumnos->windowHandle()->transientParent());
+    const Qt::WindowFlags flags = generales->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(generales->windowState() & Qt::WindowMaximized);
 }
 
 void TestAccessibility::controlsAreNamed_data()
@@ -192,6 +214,65 @@ void TestAccessibility::schoolNameIsNeverLost()
     QCOMPARE(label->toolTip(), name);
     QCOMPARE(of(label)->text(QAccessible::Description), name);
     QCOMPARE(of(label)->text(QAccessible::Name), name);
+}
+
+void TestAccessibility::calendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("openModifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+}
+
+void TestAccessibility::calendarFromTheKeyboard()
+{
+    QFETCH(int, openKey);
+    QFETCH(int, openModifiers);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *date = w->findChild<DateEdit *>("edtFec_Estadistica");
+    date->setText("15/09/2026");
+    QLineEdit *edit = date->lineEdit();
+    auto open = [&] {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key(openKey), Qt::KeyboardModifiers(openModifiers));
+        return date->calendar() != nullptr;
+    };
+    auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    QVERIFY(open());
+    QTRY_VERIFY(date->calendar()->isVisible());
+    QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 9, 15));
+    // A screen reader hears the whole date of the day under focus.
+    auto focusedDay = [] {
+        QAccessibleInterface *a =
+            QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        return a && a->tableInterface() ? a->tableInterface()->selectedCells().value(0) : nullptr;
+    };
+    QVERIFY(focusedDay());
+    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("martes, 15 de septiembre de 2026"));
+    for (const char *button : {"Mes anterior", "Mes siguiente"}) {
+        const auto named = date->calendar()->findChildren<QToolButton *>();
+        QVERIFY(std::any_of(named.begin(), named.end(),
+                            [&](QToolButton *b) { return b->accessibleName() == button; }));
+    }
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_PageDown);
+    QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 10, 23));
+    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("viernes, 23 de octubre de 2026"));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!date->calendar());
+    QCOMPARE(date->text(), QString("23/10/2026"));
+    QTRY_COMPARE(w->focusWidget(), edit);
+
+    // Esc leaves the text as it was and gives the keyboard back to the edit.
+    QVERIFY(open());
+    press(Qt::Key_Left);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!date->calendar());
+    QCOMPARE(date->text(), QString("23/10/2026"));
+    QTRY_COMPARE(w->focusWidget(), edit);
 }
 
 int main(int argc, char *argv[])

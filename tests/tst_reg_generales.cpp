@@ -1,12 +1,12 @@
 #include "dateedit.h"
 #include "datetimetext.h"
+#include "monthcalendar.h"
 #include "programfixture.h"
 #include "startup.h"
 #include "u_datos.h"
 #include "u_principal.h"
 #include "u_reg_datos_generales.h"
 
-#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>

@@ -55,11 +55,14 @@ QAccessibleInterface *windowsAndDecorations(const QString &, QObject *object)
         return new Decoration(w);
     if (auto *box = qobject_cast<QComboBox *>(w))
         return new LabelledComboBox(box);
-    // Plain widgets made windows; dialogs and main windows have roles of their own.
+    // Plain widgets made windows; QDialog and QMainWindow have roles of their own.
     const Qt::WindowType type = w->windowType();
-    if (w->isWindow() && (type == Qt::Window || type == Qt::Widget) &&
-        !qobject_cast<QDialog *>(w) && !qobject_cast<QMainWindow *>(w))
-        return new QAccessibleWidget(w, QAccessible::Window);
+    if (w->isWindow() && !qobject_cast<QDialog *>(w) && !qobject_cast<QMainWindow *>(w)) {
+        if (type == Qt::Window || type == Qt::Widget)
+            return new QAccessibleWidget(w, QAccessible::Window);
+        if (type == Qt::Dialog)
+            return new QAccessibleWidget(w, QAccessible::Dialog);
+    }
     return nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "dateedit.h"
 
 #include "datetimetext.h"
+#include "monthcalendar.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -22,6 +22,7 @@ DateEdit::DateEdit(QWidget *parent)
     setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QLineEdit::textChanged, this, &DateEdit::textChanged);
     connect(m_button, &QToolButton::clicked, this, &DateEdit::dropDown);
+    m_edit->installEventFilter(this);
 }
 
 QString DateEdit::text() const
@@ -51,22 +52,16 @@ void DateEdit::dropDown()
 {
     if (m_calendar)
         return;
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar = new MonthCalendar(this);
     m_calendar->setAttribute(Qt::WA_DeleteOnClose);
-    m_calendar->setGridVisible(true);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     const auto current = loc::strToDateTime(text(), m_formats, QDate::currentDate());
-    const QDate start = current ? current->date : QDate::currentDate();
-    m_calendar->setSelectedDate(start);
-    m_calendar->setCurrentPage(start.year(), start.month());
-    connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::pick);
-    connect(m_calendar, &QObject::destroyed, this, [this] { m_calendar = nullptr; });
-    m_calendar->installEventFilter(this);
-    for (QWidget *child : m_calendar->findChildren<QWidget *>())
-        child->installEventFilter(this);
-    m_calendar->adjustSize();
+    m_calendar->setSelectedDate(current ? current->date : QDate::currentDate());
+    connect(m_calendar, &MonthCalendar::activated, this, &DateEdit::pick);
+    // Closed by Esc, by a pick or by a click elsewhere: the edit has the keyboard again.
+    connect(m_calendar, &QObject::destroyed, this, [this] {
+        m_calendar = nullptr;
+        m_edit->setFocus();
+    });
     m_calendar->move(mapToGlobal(QPoint(0, height())));
     m_calendar->show();
     m_calendar->setFocus();
@@ -74,11 +69,14 @@ void DateEdit::dropDown()
 
 bool DateEdit::eventFilter(QObject *, QEvent *event)
 {
-    // Space picks the day as Enter does; the calendar itself only knows Enter.
-    if (m_calendar && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        pick(m_calendar->selectedDate());
-        return true;
+    // Alt+Down and F4 drop the calendar down, as they do a combo box's list.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 ||
+            (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            dropDown();
+            return true;
+        }
     }
     return false;
 }
@@ -88,5 +86,4 @@ void DateEdit::pick(const QDate &date)
     m_edit->setText(loc::formatDateTime(m_formats.shortDateFormat, {date, 0}, m_formats));
     if (m_calendar)
         m_calendar->close();
-    m_edit->setFocus();
 }

@@ -6,13 +6,14 @@
 #include <QIcon>
 #include <QWidget>
 
-class QCalendarWidget;
+class MonthCalendar;
 class QLineEdit;
 class QToolButton;
 
-// Free text with a month calendar to drop down. The text is neither masked nor checked nor
-// reformatted; picking a day in the calendar (double-click, Enter or Space) writes it in
-// the short date format, and Esc or leaving the calendar changes nothing.
+// Free text with a month calendar to drop down (the button, Alt+Down or F4). The text is
+// neither masked nor checked nor reformatted; picking a day in the calendar (double-click,
+// Enter or Space) writes it in the short date format, and Esc or leaving the calendar
+// changes nothing. Either way the edit has the focus again.
 class DateEdit : public QWidget
 {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *button() const { return m_button; }
     // The calendar while it is dropped down, else null.
-    QCalendarWidget *calendar() const { return m_calendar; }
+    MonthCalendar *calendar() const { return m_calendar; }
 
 public slots:
     void dropDown();
@@ -48,6 +49,6 @@ private:
 
     QLineEdit *m_edit;
     QToolButton *m_button;
-    QCalendarWidget *m_calendar = nullptr;
+    MonthCalendar *m_calendar = nullptr;
     loc::FormatSettings m_formats;
 };
