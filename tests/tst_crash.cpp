@@ -23,16 +23,7 @@ const QString Columns = "SELECT CICLO, CAST(F_EST_INICIAL AS VARCHAR(30)) AS F, 
                         "NOM_DIRECTOR, NOM_PROFESOR, CVE_GRADO, CVE_GRUPO, CVE_TURNO, ID_GRUPO "
                         "FROM CFG_SISTEMA";
 
-const QStringList RowA{"2026-2027",
-                       "2026-09-30 00:00:00.0000",
-                       "07DPR0123K",
-                       "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                       "MARÍA GUADALUPE LÓPEZ PÉREZ",
-                       "JOSÉ LUIS MARTÍNEZ RUIZ",
-                       "3",
-                       "B",
-                       "1",
-                       "3B1"};
+const QStringList RowA = sampledb::sampleRegistered();
 const QStringList RowB{"2031-2032",
                        "2031-02-01 10:20:30.0000",
                        "15EPR9876Z",
@@ -75,9 +66,8 @@ void TestCrash::killedAnywhereLeavesAWholeRow()
     const quint32 seed = qEnvironmentVariableIsSet("CRASH_SEED")
                              ? quint32(qEnvironmentVariableIntValue("CRASH_SEED"))
                              : 20261215u;
-    const int kills = qEnvironmentVariableIsSet("CRASH_KILLS")
-                          ? qEnvironmentVariableIntValue("CRASH_KILLS")
-                          : 50;
+    const int kills =
+        qEnvironmentVariableIsSet("CRASH_KILLS") ? qEnvironmentVariableIntValue("CRASH_KILLS") : 50;
     QRandomGenerator random(seed);
     const QString why = QString(" (seed %1; CRASH_SEED=%1 repeats it)").arg(seed);
     ProgramFolder folder;
@@ -106,8 +96,8 @@ void TestCrash::killedAnywhereLeavesAWholeRow()
         const QString errors = validationErrors(folder.database(), warnings);
         QVERIFY2(errors.isEmpty(), qPrintable(QString("kill %1: %2%3").arg(kill).arg(errors, why)));
     }
-    qInfo("%d kills survived: %d left the first row, %d the second; validation warnings: %d",
-          kills, sawA, sawB, warnings);
+    qInfo("%d kills survived: %d left the first row, %d the second; validation warnings: %d", kills,
+          sawA, sawB, warnings);
     // Kills at random moments land on both sides of a registration.
     QVERIFY(sawA > 0 && sawB > 0);
 }

@@ -2,6 +2,7 @@
 #include "datetimetext.h"
 #include "monthcalendar.h"
 #include "programfixture.h"
+#include "sampledb.h"
 #include "startup.h"
 #include "u_datos.h"
 #include "u_principal.h"
@@ -60,16 +61,9 @@ const QString StoredBytes =
 // The sample row as stored, with some columns replaced.
 QList<QByteArray> sampleWith(const QMap<int, QByteArray> &changes)
 {
-    QList<QByteArray> row{"2026-2027",
-                          "2026-09-30 00:00:00.0000",
-                          "07DPR0123K",
-                          "ESC. PRIM. BENITO JUÁREZ GARCÍA",
-                          "MARÍA GUADALUPE LÓPEZ PÉREZ",
-                          "JOSÉ LUIS MARTÍNEZ RUIZ",
-                          "3",
-                          "B",
-                          "1",
-                          "3B1"};
+    QList<QByteArray> row;
+    for (const QString &column : sampledb::sampleRegistered())
+        row << column.toUtf8();
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         row[it.key()] = it.value();
     return row;

@@ -54,4 +54,18 @@ void createSample(const QString &path, const QByteArray &password)
                password);
 }
 
+QStringList sampleRegistered()
+{
+    return {"2026-2027",
+            "2026-09-30 00:00:00.0000",
+            "07DPR0123K",
+            "ESC. PRIM. BENITO JUÁREZ GARCÍA",
+            "MARÍA GUADALUPE LÓPEZ PÉREZ",
+            "JOSÉ LUIS MARTÍNEZ RUIZ",
+            "3",
+            "B",
+            "1",
+            "3B1"};
+}
+
 } // namespace sampledb

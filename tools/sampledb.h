@@ -14,6 +14,11 @@ QString configTableDdl();
 // A new database with the configuration table and one plausible row.
 void createSample(const QString &path, const QByteArray &password = {});
 
+// That row's ten registered columns as the engine gives them back as text: CICLO,
+// F_EST_INICIAL, CCT, NOM_ESCUELA, NOM_DIRECTOR, NOM_PROFESOR, CVE_GRADO, CVE_GRUPO,
+// CVE_TURNO, ID_GRUPO.
+QStringList sampleRegistered();
+
 // A new database on which 'statements' run in order, in one committed transaction.
 void createWith(const QString &path, const QStringList &statements,
                 const QByteArray &password = {});
