@@ -22,6 +22,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QWidget(parent), ui(new Ui::Tfrm
     markDecorative(ui->Image3);
     setCharacterHeight(ui->lblEscuela, 16, true);
     ui->Label1->adjustSize();
+    applyGlyphs(this);
     fitButtonCaptions(this);
     // Centred on the screen when not maximised.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -15,6 +15,7 @@ TfrmReg_Alumnos::TfrmReg_Alumnos(QWidget *owner) : QWidget(nullptr), ui(new Ui::
     ui->DBGrid1->setAccessibleName(ui->GroupBox2->title());
     // Closing it never ends the program; only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
+    applyGlyphs(this);
     fitButtonCaptions(this);
     SQLQuery1.setSQL({QStringLiteral("SELECT * FROM pla_alumnos")});
     placeCentredOn(this, owner);

@@ -68,6 +68,7 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     // Shown, with nothing selected, until an item is chosen; they are not list items.
     ui->cmbGrado->setEditText(QStringLiteral("PRIMERO"));
     ui->cmbTurno->setEditText(QStringLiteral("MATUTINO"));
+    applyGlyphs(this);
     fitButtonCaptions(this);
     keepLabelsClear(this);
     announceWithLabels(this);

@@ -1,6 +1,9 @@
 #include "controls.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +118,25 @@ void keepLabelsClear(QWidget *root)
         const int overflow = label->x() + label->width() + gap - buddy->x();
         if (overflow > 0)
             label->move(std::max(0, label->x() - overflow), label->y());
+    }
+}
+
+void applyGlyphs(QWidget *root)
+{
+    static QHash<QString, QIcon> glyphs;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *w : widgets) {
+        const QString file = w->property("glyphFile").toString();
+        if (file.isEmpty())
+            continue;
+        auto it = glyphs.find(file);
+        if (it == glyphs.end())
+            it = glyphs.insert(file, QIcon(file));
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            button->setIcon(*it);
+        else
+            w->setProperty("glyph", QVariant::fromValue(*it));
     }
 }
 

@@ -35,6 +35,11 @@ void upperCaseTyping(QLineEdit *edit);
 // stand clear of it: the layouts were drawn for narrower letters than some systems have.
 void keepLabelsClear(QWidget *root);
 
+// Gives every button (and date edit) below 'root' whose layout names a picture in its
+// "glyphFile" property that picture as its icon: one icon per picture for the whole
+// process, decoded once and cached once, however many windows show it.
+void applyGlyphs(QWidget *root);
+
 // A push button whose glyph and caption do not fit gets a smaller font, down to a
 // readable size, so that the whole caption shows.
 void fitButtonCaptions(QWidget *root);

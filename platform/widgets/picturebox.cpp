@@ -31,6 +31,7 @@ void PictureBox::rebuild()
         const QColor key = image.pixelColor(0, image.height() - 1);
         m_shown.setMask(QBitmap::fromImage(image.createMaskFromColor(key.rgb(), Qt::MaskInColor)));
     }
+    m_scaled = {};
     update();
 }
 
@@ -48,7 +49,10 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     if (m_shown.isNull())
         return;
+    // Scaled once per size, not smooth-scaled again on every paint.
+    const QRect target = pictureRect();
+    if (m_scaled.size() != target.size())
+        m_scaled = m_shown.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(pictureRect(), m_shown);
+    painter.drawPixmap(target.topLeft(), m_scaled);
 }

@@ -33,7 +33,8 @@ private:
     void rebuild();
 
     QPixmap m_picture;
-    QPixmap m_shown; // m_picture with the see-through colour applied
+    QPixmap m_shown;  // m_picture with the see-through colour applied
+    QPixmap m_scaled; // m_shown at the size last painted, smooth-scaled once
     bool m_proportional = false;
     bool m_transparent = false;
 };
