@@ -1,79 +1,106 @@
-// How much the program adds to the unavoidable cost of starting, measured in one run:
-//  - connecting (settings, attach, configuration record) against a bare attach and detach
-//    through the client library;
-//  - making and showing the main window against an empty window.
-// Prints the median of each and their ratio.
+// What the teacher waits for at start-up, measured in fresh processes: from exec until the
+// main window has painted the school name (under the X server in DISPLAY, else offscreen).
+// Against floors run in the same way, interleaved run by run: a bare Qt window that paints
+// a label, a bare attach that reads the configuration row, and an empty process (counted
+// in both floors, so taken away once). Prints medians and minimums, and the program's
+// extra over its floor.
+//
+// Usage: startup_bench [RUNS]   (default 30)
 
 #include "sampledb.h"
-#include "startup.h"
-#include "u_datos.h"
-#include "u_principal.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &work)
+struct Target {
+    const char *label;
+    QString exe;
+    QList<double> ms;
+};
+
+double runOnce(const QString &exe)
 {
-    std::vector<qint64> ns;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        ns.push_back(t.nsecsElapsed());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(exe, {});
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!p.waitForReadyRead(30000)) {
+            std::fprintf(stderr, "%s said nothing: %s\n", qPrintable(exe),
+                         p.readAllStandardError().constData());
+            std::exit(1);
+        }
+        out += p.readAllStandardOutput();
     }
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1e6;
+    const double ms = clock.nsecsElapsed() / 1e6;
+    p.waitForFinished(30000);
+    return ms;
 }
 
-void report(const char *what, double ours, const char *baseline, double base)
+double median(QList<double> v)
 {
-    std::printf("%-32s %8.2f ms   %-28s %8.2f ms   ratio %.2f\n", what, ours, baseline, base,
-                ours / base);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double minimum(const QList<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString bin = QCoreApplication::applicationDirPath() + '/';
+
+    // A program folder as the teacher has it: the program, its database, its settings.
     QTemporaryDir dir;
     const QString folder = dir.path() + '/';
     sampledb::createSample(folder + "KUVENTA20.GDB");
-    const int runs = 30;
+    QFile ini(folder + "Config.Ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[PRINCIPAL]\r\nPASSWORD=masterkey\r\n");
+    ini.close();
+    for (const char *name : {"startup_target", "floor_attach"})
+        QFile::copy(bin + name, folder + name);
 
-    const double attach = medianMs(runs, [&] {
-        fb::Connection db(folder);
-        db.DatabaseName = folder + "KUVENTA20.GDB";
-        db.UserName = "sysdba";
-        db.Open();
-    });
-    const double conectar = medianMs(runs, [&] {
-        Td_datos datos(folder);
-        if (datos.Conectar() != 1)
-            std::abort();
-    });
-    report("Conectar", conectar, "bare attach", attach);
+    Target targets[] = {{"program (start to school name)", folder + "startup_target", {}},
+                        {"floor: bare window with a label", bin + "floor_window", {}},
+                        {"floor: bare attach and select", folder + "floor_attach", {}},
+                        {"floor: empty process", bin + "floor_empty", {}}};
+    for (Target &t : targets) // warm the caches once, uncounted
+        runOnce(t.exe);
+    for (int i = 0; i < runs; ++i)
+        for (Target &t : targets)
+            t.ms << runOnce(t.exe);
 
-    Td_datos datos(folder);
-    d_datos = &datos;
-    datos.Conectar();
-    const double empty = medianMs(runs, [] {
-        QWidget w;
-        w.showMaximized();
-        QCoreApplication::processEvents();
-    });
-    const double principal = medianMs(runs, [] {
-        TfrmPrincipal w;
-        w.showMaximized();
-        QCoreApplication::processEvents();
-    });
-    report("main window made and shown", principal, "empty window", empty);
-    d_datos = nullptr;
+    std::printf("%d runs each, interleaved; %s\n", runs,
+                qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X server");
+    std::printf("%-34s %10s %10s\n", "", "median ms", "min ms");
+    for (const Target &t : targets)
+        std::printf("%-34s %10.1f %10.1f\n", t.label, median(t.ms), minimum(t.ms));
+    QList<double> floor;
+    for (int i = 0; i < runs; ++i)
+        floor << targets[1].ms[i] + targets[2].ms[i] - targets[3].ms[i];
+    const double program = median(targets[0].ms), base = median(floor);
+    std::printf("%-34s %10.1f %10.1f\n", "floor: window + attach - empty", base, minimum(floor));
+    std::printf("program / floor: %.2f   program - floor: %+.1f ms (median), %+.1f ms (min)\n",
+                program / base, program - base, minimum(targets[0].ms) - minimum(floor));
     return 0;
 }
