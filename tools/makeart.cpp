@@ -327,13 +327,25 @@ QImage icon(int size)
     return img;
 }
 
-QByteArray png(const QImage &img)
+QByteArray encoded(const QImage &img, const char *format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
+    img.save(&buffer, format);
     return bytes;
+}
+
+QByteArray png(const QImage &img)
+{
+    return encoded(img, "PNG");
+}
+
+// The banners are painted before the school name shows: as plain bitmaps they decode in
+// a fraction of the time a compressed picture takes.
+QByteArray bmp(const QImage &img)
+{
+    return encoded(img.convertToFormat(QImage::Format_RGB888), "BMP");
 }
 
 // A Windows icon file whose images are PNG streams, largest first.
@@ -388,8 +400,8 @@ int main(int argc, char *argv[])
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
     bool ok =
-        save(dir, "banner.png", png(mainBanner())) &&
-        save(dir, "banner_alumnos.png", png(studentBanner())) &&
+        save(dir, "banner.bmp", bmp(mainBanner())) &&
+        save(dir, "banner_alumnos.bmp", bmp(studentBanner())) &&
         save(dir, "school.png", png(schoolPhoto())) && save(dir, "flag.png", png(flagGlyph())) &&
         save(dir, "monitor.png", png(monitorGlyph())) &&
         save(dir, "torch.png", png(torchGlyph())) && save(dir, "info.png", png(infoGlyph())) &&

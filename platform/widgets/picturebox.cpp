@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QTimer>
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {}
 
@@ -49,10 +50,20 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     if (m_shown.isNull())
         return;
-    // Scaled once per size, not smooth-scaled again on every paint.
     const QRect target = pictureRect();
-    if (m_scaled.size() != target.size())
-        m_scaled = m_shown.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(this);
-    painter.drawPixmap(target.topLeft(), m_scaled);
+    if (m_scaled.size() == target.size()) {
+        painter.drawPixmap(target.topLeft(), m_scaled);
+        return;
+    }
+    // A new size: a quick picture now, so that nothing waits for it, and the smooth one,
+    // scaled once for this size, right after.
+    painter.drawPixmap(target, m_shown);
+    QTimer::singleShot(0, this, [this] {
+        const QRect now = pictureRect();
+        if (!m_shown.isNull() && m_scaled.size() != now.size()) {
+            m_scaled = m_shown.scaled(now.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            update();
+        }
+    });
 }
