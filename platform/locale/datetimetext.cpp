@@ -11,8 +11,8 @@ namespace {
 struct Token {
     enum Kind { Day, Month, Year, Hour, Minute, Second, Fraction, AmPm, DateSep, TimeSep, Literal };
     Kind kind;
-    int count = 1;  // letters in the field
-    QString text;   // the literal; for AmPm, "AM/PM" as written
+    int count = 1; // letters in the field
+    QString text;  // the literal; for AmPm, "AM/PM" as written
 };
 
 QList<Token> tokenize(const QString &format)
@@ -204,21 +204,26 @@ private:
     qsizetype m_pos;
 };
 
-QStringList monthNames(const QLocale &locale)
+// The names of months (index / 2 % 12 + 1 is the month) or of days in the locale, asked of
+// it once per locale rather than on every date read.
+const QStringList &namesOf(const QLocale &locale, bool months)
 {
-    QStringList names;
-    for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
-        for (int m = 1; m <= 12; ++m)
-            names << locale.monthName(m, type) << locale.standaloneMonthName(m, type);
-    return names; // index / 2 % 12 + 1 is the month
-}
-
-QStringList dayNames(const QLocale &locale)
-{
-    QStringList names;
-    for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat})
-        for (int d = 1; d <= 7; ++d)
-            names << locale.dayName(d, type) << locale.standaloneDayName(d, type);
+    thread_local QString cachedFor;
+    thread_local QStringList cached[2];
+    if (cachedFor != locale.bcp47Name()) {
+        cachedFor = locale.bcp47Name();
+        for (QStringList &names : cached)
+            names.clear();
+    }
+    QStringList &names = cached[months];
+    if (names.isEmpty()) {
+        for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            for (int i = 1; i <= (months ? 12 : 7); ++i)
+                names << (months ? locale.monthName(i, type) : locale.dayName(i, type))
+                      << (months ? locale.standaloneMonthName(i, type)
+                                 : locale.standaloneDayName(i, type));
+        }
+    }
     return names;
 }
 
@@ -232,7 +237,7 @@ bool readFormatted(const QList<Token> &tokens, Scanner &in, const FormatSettings
             if (t.count <= 2) {
                 if (!in.number(2, r.day))
                     return false;
-            } else if (in.oneOf(dayNames(locale)) < 0) {
+            } else if (in.oneOf(namesOf(locale, false)) < 0) {
                 return false;
             }
             break;
@@ -241,7 +246,7 @@ bool readFormatted(const QList<Token> &tokens, Scanner &in, const FormatSettings
                 if (!in.number(2, r.month))
                     return false;
             } else {
-                const int i = in.oneOf(monthNames(locale));
+                const int i = in.oneOf(namesOf(locale, true));
                 if (i < 0)
                     return false;
                 r.month = i / 2 % 12 + 1;
@@ -331,9 +336,7 @@ bool readTypedDate(Scanner &in, const FormatSettings &fs, const QDate &today, Re
         switch (order[i].unicode()) {
         case 'd': r.day = numbers[i]; break;
         case 'm': r.month = numbers[i]; break;
-        default:
-            r.year = numbers[i];
-            r.yearDigits = digits[i];
+        default: r.year = numbers[i]; r.yearDigits = digits[i];
         }
     }
     return true;
@@ -382,9 +385,8 @@ std::optional<DateTimeValue> valueOf(const Reading &r, const QDate &today)
         return std::nullopt;
     // Digits past the fourth are cut, never rounded.
     const quint32 ticks = r.fraction.left(4).leftJustified(4, QLatin1Char('0')).toUInt();
-    return DateTimeValue{date, ((hour * 60u + r.minute) * 60u + r.second) *
-                                       DateTimeValue::TicksPerSecond +
-                                   ticks};
+    return DateTimeValue{
+        date, ((hour * 60u + r.minute) * 60u + r.second) * DateTimeValue::TicksPerSecond + ticks};
 }
 
 } // namespace
