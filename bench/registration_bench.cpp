@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "sampledb.h"
 #include "startup.h"
+#include "stats.h"
 #include "u_datos.h"
 #include "u_principal.h"
 #include "u_reg_datos_generales.h"
@@ -21,21 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double minimum(const QList<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

@@ -8,6 +8,7 @@
 // Usage: startup_bench [RUNS]   (default 30)
 
 #include "sampledb.h"
+#include "stats.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,17 +47,6 @@ double runOnce(const QString &exe)
     const double ms = clock.nsecsElapsed() / 1e6;
     p.waitForFinished(30000);
     return ms;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double minimum(const QList<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
 }
 
 } // namespace
