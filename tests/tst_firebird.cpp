@@ -3,7 +3,12 @@
 #include "sampledb.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using fb::Field;
 using Kind = fb::Field::Kind;
@@ -58,6 +63,9 @@ private slots:
     void parameterMarkers_data();
     void parameterMarkers();
     void smallestScaledValue();
+    void lockFolder_data();
+    void lockFolder();
+    void engineRoot();
     // Shuts the engine down for good: last.
     void engineShutdown();
 };
@@ -481,6 +489,77 @@ void TestFirebird::parameterMarkers()
     const fb::ParsedSql parsed = fb::ParsedSql::parse(sql);
     QTEST(QString::fromUtf8(parsed.sql), "expected");
     QTEST(parsed.markerNames, "names");
+}
+
+void TestFirebird::lockFolder_data()
+{
+    QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "session", "relative" or none
+    QTest::addColumn<QString>("existing"); // what already stands where the folder goes
+    QTest::addColumn<QString>("expected"); // "session", "temp" or "" (none to be had)
+
+    QTest::newRow("session folder") << "session" << "" << "session";
+    QTest::newRow("no session folder") << "" << "" << "temp";
+    QTest::newRow("relative session folder is not trusted") << "relative" << "" << "temp";
+    QTest::newRow("own private folder already there") << "" << "own" << "temp";
+    QTest::newRow("another account's folder") << "" << "other" << "";
+    QTest::newRow("a link to a folder of ours") << "" << "link" << "";
+    QTest::newRow("own folder open to others") << "" << "open" << "";
+    QTest::newRow("a file") << "" << "file" << "";
+}
+
+// The engine's lock files go to a folder only this account can write, and never to one
+// somebody else could have put in place.
+void TestFirebird::lockFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, existing);
+    QFETCH(QString, expected);
+    QTemporaryDir session, temp;
+    const unsigned uid = ::getuid();
+    const QString inTemp = temp.filePath(QString("firebird-%1").arg(uid));
+    const QByteArray place = QFile::encodeName(inTemp);
+    if (existing == "own" || existing == "other" || existing == "open") {
+        QCOMPARE(::mkdir(place.constData(), existing == "open" ? 0777 : 0700), 0);
+        QCOMPARE(::chmod(place.constData(), existing == "open" ? 0777 : 0700), 0);
+        if (existing == "other")
+            QCOMPARE(::chown(place.constData(), uid + 1, ::getgid()), 0);
+    } else if (existing == "link") {
+        QVERIFY(QFile::link(session.path(), inTemp));
+    } else if (existing == "file") {
+        QFile f(inTemp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray runtimeDir = runtime == "session"    ? QFile::encodeName(session.path())
+                                  : runtime == "relative" ? QByteArray("run/user")
+                                                          : QByteArray();
+
+    const QString folder = fb::ClientLibrary::lockFolder(runtimeDir, temp.path(), uid);
+    QCOMPARE(folder, expected == "session" ? session.filePath("firebird")
+                     : expected == "temp"  ? inTemp
+                                           : QString());
+    if (!folder.isEmpty()) {
+        const QFileInfo info(folder);
+        QVERIFY(info.isDir() && !info.isSymLink());
+        QCOMPARE(info.ownerId(), uid);
+        QCOMPARE(info.permissions() & (QFile::WriteGroup | QFile::WriteOther), 0);
+    }
+}
+
+// A copy of the client library beside the program takes its engine from the same folder:
+// from the folder's "firebird" subfolder first, else from the folder itself.
+void TestFirebird::engineRoot()
+{
+    QTemporaryDir program;
+    QCOMPARE(fb::ClientLibrary::engineRoot(program.path()), QString());
+    QCOMPARE(fb::ClientLibrary::engineRoot(QString()), QString());
+    QFile beside(program.filePath("firebird.conf"));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    QCOMPARE(fb::ClientLibrary::engineRoot(program.path()), program.path());
+    QVERIFY(QDir(program.path()).mkdir("firebird"));
+    QCOMPARE(fb::ClientLibrary::engineRoot(program.path() + "/"), program.path());
+    QFile inside(program.filePath("firebird/firebird.conf"));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    QCOMPARE(fb::ClientLibrary::engineRoot(program.path() + "/"), program.filePath("firebird"));
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

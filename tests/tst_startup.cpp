@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ private slots:
     void endsCleanlyOnSignals();
     void badFiles_data();
     void badFiles();
+    void anyAccount_data();
+    void anyAccount();
 };
 
 namespace {
@@ -38,26 +41,47 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not a readable file>");
 }
 
-// Runs the probe to its end, as an ordinary account when asked ('lockFolder' then holds
-// the engine's lock files, which root's may not let it write), and returns what it printed.
-QStringList runProbe(const QString &exe, bool asOrdinaryUser, const QString &lockFolder,
-                     int &exitCode)
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+
+// Starts the probe as the given account ("root" or "nobody"), with the engine left to
+// choose its lock folder: no FIREBIRD_LOCK, and XDG_RUNTIME_DIR only when given.
+void startProbe(QProcess &process, const QString &exe, const QString &account,
+                const QString &runtimeDir = {}, const QStringList &arguments = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.remove("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty())
+        env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    process.setProcessEnvironment(env);
+    if (account == "nobody")
+        process.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup",
+                                             "--clear-groups", exe} + arguments);
+    else
+        process.start(exe, arguments);
+}
+
+// Runs the probe to its end and returns what it printed.
+QStringList runProbe(const QString &exe, const QString &account, int &exitCode,
+                     const QString &runtimeDir = {})
 {
     QProcess process;
-    if (asOrdinaryUser) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FIREBIRD_LOCK", lockFolder);
-        process.setProcessEnvironment(env);
-        process.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", exe});
-    } else {
-        process.start(exe, {});
-    }
+    startProbe(process, exe, account, runtimeDir);
     exitCode = -1;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return {"the program did not end by itself"};
     exitCode = process.exitCode();
     return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
+
+bool chown(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
+const QStringList Started{"SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ GARCÍA"};
+const QStringList Refused{"BOX caption=Error text=Imposible Acceder a la Información"};
 
 } // namespace
 
@@ -203,11 +227,9 @@ void TestStartup::badFiles()
         program.writeFile("Config.Ini", "[PRINCIPAL]\r\nPASSWORD=masterkey\r\n");
     }
 
-    QTemporaryDir lockFolder;
     if (asOrdinaryUser) {
-        const QStringList owned{program.path(), db, ini, lockFolder.path()};
-        for (const QString &path : owned)
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        for (const QString &path : {program.path(), db, ini})
+            QVERIFY(chown(path, Nobody, NoGroup));
         QVERIFY(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                           QFile::ExeOwner | QFile::ReadOther |
                                                           QFile::ExeOther));
@@ -236,18 +258,110 @@ void TestStartup::badFiles()
     QElapsedTimer clock;
     clock.start();
     int exitCode = -1;
-    const QStringList output = runProbe(exe, asOrdinaryUser, lockFolder.path(), exitCode);
+    const QStringList output = runProbe(exe, asOrdinaryUser ? "nobody" : "root", exitCode);
     QCOMPARE(exitCode, 0);
-    QCOMPARE(output, starts ? QStringList{"SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ "
-                                          "GARCÍA"}
-                            : QStringList{"BOX caption=Error text=Imposible Acceder a la "
-                                          "Información"});
+    QCOMPARE(output, starts ? Started : Refused);
     QVERIFY2(clock.elapsed() < 20000, "the program took too long to decide");
     QVERIFY(contents(ini) == iniBefore);
     if (!starts)
         QVERIFY(contents(db) == dbBefore);
 
     if (database == "second") {
+        QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+}
+
+void TestStartup::anyAccount_data()
+{
+    // Who has the database open already (nobody when empty), with which session folder
+    // ("A", "B" or none), and who starts the program next.
+    QTest::addColumn<QString>("firstAccount");
+    QTest::addColumn<QString>("firstRuntime");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<bool>("starts");
+
+    QTest::newRow("ordinary account after root used the engine, no session folder")
+        << "" << "" << "nobody" << "" << true;
+    QTest::newRow("ordinary account after root used the engine, session folder")
+        << "" << "" << "nobody" << "A" << true;
+    QTest::newRow("root first, then an ordinary account") << "root" << "A"
+                                                          << "nobody" << "B" << false;
+    QTest::newRow("an ordinary account first, then root") << "nobody" << ""
+                                                          << "root" << "" << false;
+    QTest::newRow("same account twice, each with its own lock folder") << "root" << "A"
+                                                                       << "root" << "B" << false;
+    QTest::newRow("same account twice, one lock folder") << "nobody" << "A"
+                                                         << "nobody" << "A" << false;
+}
+
+// Whatever other accounts did with the engine before, the program starts under any account
+// with no settings of the engine's given; and two programs never have one database open
+// at once, under one account or two, sharing a lock folder or not.
+void TestStartup::anyAccount()
+{
+    QFETCH(QString, firstAccount);
+    QFETCH(QString, firstRuntime);
+    QFETCH(QString, account);
+    QFETCH(QString, runtime);
+    QFETCH(bool, starts);
+
+    // The engine's shared default lock folder, as root leaves it after using the engine.
+    const QString shared = "/tmp/firebird";
+    if (!QFileInfo::exists(shared)) {
+        QVERIFY(QDir().mkdir(shared));
+        QVERIFY(QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    }
+    QCOMPARE(QFileInfo(shared).ownerId(), 0u);
+
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    sampledb::createSample(program.database());
+    program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n");
+    for (const QString &path : {program.path(), exe, program.database(),
+                                program.file("Config.Ini")})
+        QVERIFY(chown(path, Nobody, NoGroup));
+
+    // Session folders, private to the account that uses them.
+    QTemporaryDir sessionA, sessionB;
+    auto session = [&](const QString &name, const QString &owner) {
+        if (name.isEmpty())
+            return QString();
+        const QString path = (name == "A" ? sessionA : sessionB).path();
+        if (owner == "nobody")
+            chown(path, Nobody, NoGroup);
+        return path;
+    };
+
+    QProcess first;
+    if (!firstAccount.isEmpty()) {
+        startProbe(first, exe, firstAccount, session(firstRuntime, firstAccount), {"--stay"});
+        QByteArray output;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += first.readAllStandardOutput()).startsWith("SHOWN"),
+                                  output.constData(), 30000);
+    }
+    const QByteArray before = contents(program.database());
+
+    int exitCode = -1;
+    const QString runtimeDir = session(runtime, account);
+    QCOMPARE(runProbe(exe, account, exitCode, runtimeDir), starts ? Started : Refused);
+    QCOMPARE(exitCode, 0);
+    if (!starts)
+        QVERIFY(contents(program.database()) == before);
+    if (!runtimeDir.isEmpty()) {
+        // The engine kept its lock files in the account's own folder.
+        const QFileInfo locks(runtimeDir + "/firebird");
+        QVERIFY(locks.isDir());
+        QCOMPARE(locks.ownerId(), account == "nobody" ? uint(Nobody) : 0u);
+        QVERIFY(!QDir(locks.filePath()).isEmpty());
+    }
+
+    if (!firstAccount.isEmpty()) {
         QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitCode(), 0);

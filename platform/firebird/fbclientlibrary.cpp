@@ -9,6 +9,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fb {
@@ -35,7 +37,66 @@ int refuseShutdownOnSignal(const int reason, const int, void *)
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
+// Settings the engine reads from the environment, made before the library is loaded.
+void prepareEnvironment(const QString &programFolder, const bool ownCopy)
+{
+    if (ownCopy) {
+        // A copy of our own must not take its engine and configuration from an installed
+        // server's folder, whatever the machine's FIREBIRD says.
+        const QString root = ClientLibrary::engineRoot(programFolder);
+        if (!root.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(QDir::toNativeSeparators(root)));
+    }
+#ifndef Q_OS_WIN
+    // The engine's default lock folder (/tmp/firebird) is shared by every account, and
+    // the first account to use it keeps the others out. Two programs still never open one
+    // file at once: the engine also locks the database file itself.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString folder = ClientLibrary::lockFolder(qgetenv("XDG_RUNTIME_DIR"),
+                                                         QDir::tempPath(), ::getuid());
+        if (!folder.isEmpty())
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    }
+#endif
+}
+
 } // namespace
+
+QString ClientLibrary::engineRoot(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return {};
+    const QDir folder(programFolder);
+    for (const QString &root : {folder.filePath(QStringLiteral("firebird")), folder.path()})
+        if (QFile::exists(QDir(root).filePath(QStringLiteral("firebird.conf"))))
+            return QDir::cleanPath(QDir(root).absolutePath());
+    return {};
+}
+
+QString ClientLibrary::lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
+                                  const unsigned uid)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(runtimeDir);
+    Q_UNUSED(tempDir);
+    Q_UNUSED(uid);
+    return {};
+#else
+    const QString runtime = QFile::decodeName(runtimeDir);
+    const QString path = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
+                             ? QDir(runtime).filePath(QStringLiteral("firebird"))
+                             : QDir(tempDir).filePath(QStringLiteral("firebird-%1").arg(uid));
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), 0700);
+    // A shared place: anything already there that is not this account's own private
+    // folder (another's, a link, open to others) could be used to spoil our locks.
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != uid || (info.st_mode & 077) != 0)
+        return {};
+    return path;
+#endif
+}
 
 QStringList ClientLibrary::candidateNames()
 {
@@ -64,6 +125,7 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
         for (const QString &path : tries) {
             if (path != name && !QFile::exists(path))
                 continue;
+            prepareEnvironment(programFolder, path != name);
             if (void *handle = openLibrary(path)) {
                 std::shared_ptr<const ClientLibrary> lib(new ClientLibrary(handle, path));
                 ISC_STATUS_ARRAY status;

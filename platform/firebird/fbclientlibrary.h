@@ -17,9 +17,21 @@ class ClientLibrary
 {
 public:
     // Tries candidateNames() in order, each first in programFolder and then through the
-    // system's own search; the current working folder is never searched.
+    // system's own search; the current working folder is never searched. A copy in
+    // programFolder is told that its engine's files are there too (engineRoot()).
     static std::shared_ptr<const ClientLibrary> load(const QString &programFolder);
     static QStringList candidateNames();
+
+    // The folder with the engine's own files (firebird.conf, plugins, messages) that goes
+    // with a client library in programFolder: its subfolder "firebird", else the folder
+    // itself; empty when neither has them.
+    static QString engineRoot(const QString &programFolder);
+
+    // A folder for the engine's lock files that belongs to this account alone, made when
+    // missing: under runtimeDir when that is an absolute path, else under tempDir. Empty
+    // when the place is taken by anything but this account's private folder.
+    static QString lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
+                              unsigned uid);
 
     const QString &fileName() const { return m_fileName; }
 
