@@ -54,7 +54,9 @@ void endProgram()
 {
     if (frmPrincipal)
         frmPrincipal->close();
-    QCoreApplication::quit();
+    // Not quit(): before the main loop runs (a start-up box on screen) it does nothing.
+    // exit() also ends the loop of any box that is open.
+    QCoreApplication::exit(0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program's own start-up with a reporter attached, for tests that run it as a process.
 // It prints every message box and every showing of the main window, answers boxes with OK
-// and closes the main window once it has been seen, unless started with --stay.
+// and closes the main window once it has been seen, unless started with --stay; with
+// --hold-boxes the boxes stay open until someone closes them.
 
 #include "messagebox.h"
 #include "startup.h"
@@ -43,11 +44,12 @@ protected:
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
-    messages::setHook([](QMessageBox &box) {
+    const bool holdBoxes = app.arguments().contains(QStringLiteral("--hold-boxes"));
+    messages::setHook([holdBoxes](QMessageBox &box) {
         std::printf("BOX caption=%s text=%s\n", qPrintable(box.windowTitle()),
                     qPrintable(box.text()));
         std::fflush(stdout);
-        return QMessageBox::Ok;
+        return holdBoxes ? QMessageBox::StandardButton(box.exec()) : QMessageBox::Ok;
     });
     ShowReporter reporter;
     reporter.stay = app.arguments().contains(QStringLiteral("--stay"));

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 
 #include <unistd.h>
@@ -126,6 +127,7 @@ void TestStartup::endsCleanlyOnSignals_data()
     QTest::newRow("SIGTERM, as kill and a task manager send it") << int(SIGTERM);
     QTest::newRow("SIGINT, Ctrl+C in the terminal") << int(SIGINT);
     QTest::newRow("SIGHUP, the terminal or the session closing") << int(SIGHUP);
+    QTest::newRow("SIGTERM with the start-up error box open") << -int(SIGTERM);
 }
 
 // A signal ends the program as closing its window does: quickly, with status 0, and the
@@ -133,17 +135,24 @@ void TestStartup::endsCleanlyOnSignals_data()
 void TestStartup::endsCleanlyOnSignals()
 {
     QFETCH(int, signal);
+    // Negative: the database is missing, and the box that says so stays on screen.
+    const bool atErrorBox = signal < 0;
+    signal = std::abs(signal);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
-    sampledb::createSample(program.database());
-    const QStringList before = firstRow(program.database(), "SELECT * FROM CFG_SISTEMA");
+    QStringList before;
+    if (!atErrorBox) {
+        sampledb::createSample(program.database());
+        before = firstRow(program.database(), "SELECT * FROM CFG_SISTEMA");
+    }
 
     QProcess process;
-    process.start(exe, {"--stay"});
+    process.start(exe, {atErrorBox ? "--hold-boxes" : "--stay"});
     QVERIFY(process.waitForStarted());
     QByteArray output;
-    QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput()).startsWith("SHOWN"),
+    QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput())
+                                  .startsWith(atErrorBox ? "BOX" : "SHOWN"),
                               output.constData(), 30000);
     QTest::qWait(200); // the window settled, as a person would find it
     QElapsedTimer clock;
@@ -154,7 +163,8 @@ void TestStartup::endsCleanlyOnSignals()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
-    QCOMPARE(firstRow(program.database(), "SELECT * FROM CFG_SISTEMA"), before);
+    if (!atErrorBox)
+        QCOMPARE(firstRow(program.database(), "SELECT * FROM CFG_SISTEMA"), before);
 }
 
 void TestStartup::badFiles_data()
