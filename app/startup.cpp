@@ -6,9 +6,43 @@
 #include "u_datos.h"
 #include "u_principal.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
+#include <QTimer>
+
+namespace {
+
+// Decoding the icon's six pictures would delay the first window; it comes right after
+// whichever window paints first.
+class IconAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QIcon icon;
+                for (int size : {16, 32, 48, 64, 128, 256})
+                    icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
+                QApplication::setWindowIcon(icon);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -17,10 +51,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     installWindowsBehaviour(this);
     // No title of its own: the executable's name labels the taskbar and the error box.
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    installEventFilter(new IconAfterFirstPaint(this));
 #ifndef Q_OS_WIN
     // The layouts were drawn for Arial-wide letters; DejaVu Sans would cut their labels.
     QFont font = QApplication::font();

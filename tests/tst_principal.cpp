@@ -25,6 +25,7 @@ private slots:
     void showsSchoolName_data();
     void showsSchoolName();
     void idleButtonsDoNothing();
+    void iconComesWithFirstPaint();
     void escapedExceptionReachesErrorBox_data();
     void escapedExceptionReachesErrorBox();
 
@@ -163,6 +164,20 @@ void TestPrincipal::showsSchoolName()
     // One line, as wide as the name needs, cut off at the panel's edge.
     if (!label->text().isEmpty())
         QCOMPARE(label->width(), label->sizeHint().width());
+}
+
+// The program's icon in every size is set once the first window has painted, not before.
+void TestPrincipal::iconComesWithFirstPaint()
+{
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    if (QApplication::windowIcon().isNull()) {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    }
+    QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+    QCOMPARE(m_window->windowIcon().availableSizes(), sizes);
+    QCOMPARE(QApplication::windowIcon().pixmap(48).size(), QSize(48, 48));
 }
 
 void TestPrincipal::idleButtonsDoNothing()
