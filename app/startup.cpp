@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "accessibility.h"
+#include "controls.h"
 #include "messagebox.h"
 #include "termination.h"
 #include "u_datos.h"
@@ -30,7 +31,7 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 QIcon icon;
                 for (int size : {16, 32, 48, 64, 128, 256})
-                    icon.addFile(QStringLiteral(":/art/icon_%1.png").arg(size), QSize(size, size));
+                    icon.addPixmap(readPicture(QStringLiteral(":/art/icon_%1.png").arg(size)));
                 QApplication::setWindowIcon(icon);
                 deleteLater();
             });

@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHash>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "picturebox.h"
 
 QString cleanText(const QString &text)
 {
@@ -121,18 +125,36 @@ void keepLabelsClear(QWidget *root)
     }
 }
 
+QPixmap readPicture(const QString &file)
+{
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 void applyGlyphs(QWidget *root)
 {
     static QHash<QString, QIcon> glyphs;
+    static QHash<QString, QPixmap> pictures;
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     widgets.prepend(root);
     for (QWidget *w : widgets) {
+        if (auto *box = qobject_cast<PictureBox *>(w)) {
+            const QString file = box->property("pictureFile").toString();
+            if (file.isEmpty())
+                continue;
+            auto it = pictures.find(file);
+            if (it == pictures.end())
+                it = pictures.insert(file, readPicture(file));
+            box->setPicture(*it);
+            continue;
+        }
         const QString file = w->property("glyphFile").toString();
         if (file.isEmpty())
             continue;
         auto it = glyphs.find(file);
         if (it == glyphs.end())
-            it = glyphs.insert(file, QIcon(file));
+            it = glyphs.insert(file, QIcon(readPicture(file)));
         if (auto *button = qobject_cast<QAbstractButton *>(w))
             button->setIcon(*it);
         else

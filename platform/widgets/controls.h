@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QValidator>
 
 class QLineEdit;
@@ -35,8 +36,13 @@ void upperCaseTyping(QLineEdit *edit);
 // stand clear of it: the layouts were drawn for narrower letters than some systems have.
 void keepLabelsClear(QWidget *root);
 
+// One of the program's own pictures, read by the type its name gives. Left to guess, Qt
+// would first load every installed image plugin to ask whether it knows the file.
+QPixmap readPicture(const QString &file);
+
 // Gives every button (and date edit) below 'root' whose layout names a picture in its
-// "glyphFile" property that picture as its icon: one icon per picture for the whole
+// "glyphFile" property that picture as its icon, and every picture box that names one in
+// its "pictureFile" property that picture: one icon or picture per file for the whole
 // process, decoded once and cached once, however many windows show it.
 void applyGlyphs(QWidget *root);
 
