@@ -341,11 +341,12 @@ QByteArray png(const QImage &img)
     return encoded(img, "PNG");
 }
 
-// The banners are painted before the school name shows: as plain bitmaps they decode in
-// a fraction of the time a compressed picture takes.
-QByteArray bmp(const QImage &img)
+// The banners are painted before the school name shows. Without an alpha channel they
+// decode straight into the form the screen takes, and a PNG of them reads faster than a
+// bitmap of the same picture, which the resources would also store compressed.
+QByteArray opaquePng(const QImage &img)
 {
-    return encoded(img.convertToFormat(QImage::Format_RGB888), "BMP");
+    return png(img.convertToFormat(QImage::Format_RGB888));
 }
 
 // A Windows icon file whose images are PNG streams, largest first.
@@ -400,8 +401,8 @@ int main(int argc, char *argv[])
     QDir dir(QString::fromLocal8Bit(argv[1]));
     dir.mkpath(QStringLiteral("."));
     bool ok =
-        save(dir, "banner.bmp", bmp(mainBanner())) &&
-        save(dir, "banner_alumnos.bmp", bmp(studentBanner())) &&
+        save(dir, "banner.png", opaquePng(mainBanner())) &&
+        save(dir, "banner_alumnos.png", opaquePng(studentBanner())) &&
         save(dir, "school.png", png(schoolPhoto())) && save(dir, "flag.png", png(flagGlyph())) &&
         save(dir, "monitor.png", png(monitorGlyph())) &&
         save(dir, "torch.png", png(torchGlyph())) && save(dir, "info.png", png(infoGlyph())) &&
