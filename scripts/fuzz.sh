@@ -20,6 +20,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --parallel
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# No allocation stacks: unwinding through Qt's frameless code gives ever new "stacks" whose
+# store grows without end, taking most of the time and gigabytes in a long run. A finding
+# is re-run from its artifact without this to see where its memory came from.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 for name in "${harnesses[@]}"; do
     mkdir -p "build-fuzz/corpus/$name"
     echo "== fuzz_$name for ${seconds}s"
