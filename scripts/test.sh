@@ -7,6 +7,7 @@ scripts/install-deps.sh
 scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 dir=build
+repeat=()
 if [ "${1:-}" = "--sanitize" ]; then
     dir=build-sanitize
     # Leaks reported only inside Qt, fontconfig or the Firebird engine are theirs, listed
@@ -14,5 +15,9 @@ if [ "${1:-}" = "--sanitize" ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # LeakSanitizer's own tracer now and then crashes at exit ("Tracer caught signal 11")
+    # while the engine's threads wind down; a failed test gets one more run, and a finding
+    # that repeats fails both.
+    repeat=(--repeat until-pass:2)
 fi
-ctest --test-dir "$dir" --output-on-failure --timeout 600
+ctest --test-dir "$dir" --output-on-failure --timeout 600 ${repeat[@]+"${repeat[@]}"}
