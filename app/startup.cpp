@@ -25,8 +25,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
+        if (event->type() == QEvent::Paint) {
             QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 QIcon icon;
@@ -38,9 +37,6 @@ protected:
         }
         return false;
     }
-
-private:
-    bool m_done = false;
 };
 
 } // namespace

@@ -327,18 +327,13 @@ QImage icon(int size)
     return img;
 }
 
-QByteArray encoded(const QImage &img, const char *format)
+QByteArray png(const QImage &img)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, format);
+    img.save(&buffer, "PNG");
     return bytes;
-}
-
-QByteArray png(const QImage &img)
-{
-    return encoded(img, "PNG");
 }
 
 // The banners are painted before the school name shows. Without an alpha channel they

@@ -37,27 +37,28 @@ int refuseShutdownOnSignal(const int reason, const int, void *)
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
-// Settings the engine reads from the environment, made before the library is loaded.
-void prepareEnvironment(const QString &programFolder, const bool ownCopy)
+// The engine's default lock folder (/tmp/firebird) is shared by every account, and the
+// first account to use it keeps the others out. Two programs still never open one file at
+// once: the engine also locks the database file itself. Set before the library loads.
+void useOwnLockFolder()
 {
-    if (ownCopy) {
-        // A copy of our own must not take its engine and configuration from an installed
-        // server's folder, whatever the machine's FIREBIRD says.
-        const QString root = ClientLibrary::engineRoot(programFolder);
-        if (!root.isEmpty())
-            qputenv("FIREBIRD", QFile::encodeName(QDir::toNativeSeparators(root)));
-    }
 #ifndef Q_OS_WIN
-    // The engine's default lock folder (/tmp/firebird) is shared by every account, and
-    // the first account to use it keeps the others out. Two programs still never open one
-    // file at once: the engine also locks the database file itself.
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString folder = ClientLibrary::lockFolder(qgetenv("XDG_RUNTIME_DIR"),
-                                                         QDir::tempPath(), ::getuid());
-        if (!folder.isEmpty())
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
-    }
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    const QString folder =
+        ClientLibrary::lockFolder(qgetenv("XDG_RUNTIME_DIR"), QDir::tempPath(), ::getuid());
+    if (!folder.isEmpty())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
 #endif
+}
+
+// A copy of our own must not take its engine and configuration from an installed server's
+// folder, whatever the machine's FIREBIRD says. Set before the library loads.
+void useEngineBeside(const QString &programFolder)
+{
+    const QString root = ClientLibrary::engineRoot(programFolder);
+    if (!root.isEmpty())
+        qputenv("FIREBIRD", QFile::encodeName(QDir::toNativeSeparators(root)));
 }
 
 } // namespace
@@ -117,6 +118,7 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
     if (auto it = loaded.constFind(programFolder); it != loaded.cend())
         return *it;
 
+    useOwnLockFolder();
     for (const QString &name : candidateNames()) {
         QStringList tries;
         if (!programFolder.isEmpty())
@@ -125,7 +127,8 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
         for (const QString &path : tries) {
             if (path != name && !QFile::exists(path))
                 continue;
-            prepareEnvironment(programFolder, path != name);
+            if (path != name)
+                useEngineBeside(programFolder);
             if (void *handle = openLibrary(path)) {
                 std::shared_ptr<const ClientLibrary> lib(new ClientLibrary(handle, path));
                 ISC_STATUS_ARRAY status;
