@@ -15,7 +15,10 @@ trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 mkdir "$work/home"
 chown nobody:nogroup "$work/home"
-setpriv --reuid=nobody --regid=nogroup --clear-groups tar -xzf "$archive" -C "$work/home"
+# The clone may sit where nobody cannot reach (a private temporary folder, root's home).
+install -m 644 "$archive" "$work/KUVENTA20Lite.tar.gz"
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    tar -xzf "$work/KUVENTA20Lite.tar.gz" -C "$work/home"
 folder=$work/home/KUVENTA20Lite
 
 # The shared lock folder, as root leaves it after using the engine.
