@@ -7,6 +7,7 @@
 #include "u_datos.h"
 #include "u_principal.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
@@ -99,9 +100,14 @@ int runProgram(TApplication &app)
             if (d_datos)
                 d_datos->transGeneral.Rollback();
         }));
-        // The main window is made first and hidden; it reads the data module only when shown.
-        frmPrincipal = new TfrmPrincipal;
+        // The engine starts on a thread of its own while the main window is made, hidden;
+        // the window reads the data module only when shown. The accessibility bridge
+        // reaches the session bus first: that may start the bus, which forks the process,
+        // and a copy made while the engine opens the database would hold its lock.
+        QAccessible::isActive();
         d_datos = new Td_datos;
+        d_datos->startConnecting();
+        frmPrincipal = new TfrmPrincipal;
         if (d_datos->Conectar() != 1) {
             delete d_datos;
             d_datos = nullptr;
@@ -121,5 +127,10 @@ int runProgram(TApplication &app)
     } catch (const std::exception &e) {
         TApplication::reportException(QString::fromUtf8(e.what()));
     }
+    // Nothing may be left working in the engine as the process ends.
+    delete frmPrincipal;
+    frmPrincipal = nullptr;
+    delete d_datos;
+    d_datos = nullptr;
     return EXIT_FAILURE;
 }

@@ -1,10 +1,13 @@
 #include "u_datos.h"
 
+#include "fbclientlibrary.h"
 #include "inifile.h"
 #include "messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <system_error>
 
 Td_datos *d_datos = nullptr;
 
@@ -49,15 +52,48 @@ Td_datos::Td_datos(const QString &programFolder, const loc::FormatSettings &form
     sqlSistema.setSQL({QStringLiteral("SELECT *"), QStringLiteral("FROM CFG_SISTEMA"), QString()});
 }
 
+Td_datos::~Td_datos()
+{
+    // The thread still connecting uses the members.
+    if (m_connecting.valid())
+        m_connecting.wait();
+}
+
+void Td_datos::connectAndRead()
+{
+    cnnGeneral.setConnected(false);
+    const IniFile ini(m_programFolder + QLatin1String(SettingsFileName));
+    cnnGeneral.Password = ini.readString("PRINCIPAL", "PASSWORD");
+    cnnGeneral.DatabaseName = m_programFolder + QLatin1String(DatabaseFileName);
+    cnnGeneral.setConnected(true);
+    sqlSistema.Open();
+}
+
+void Td_datos::startConnecting()
+{
+    if (m_connecting.valid())
+        return;
+    try {
+        // Loading the library sets the engine's environment, which must not change while
+        // another thread may read it.
+        fb::ClientLibrary::load(m_programFolder);
+    } catch (const std::exception &) {
+        return; // Conectar() tries again and tells the teacher
+    }
+    try {
+        m_connecting = std::async(std::launch::async, [this] { connectAndRead(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: Conectar() connects by itself.
+    }
+}
+
 int Td_datos::Conectar()
 {
     try {
-        cnnGeneral.setConnected(false);
-        const IniFile ini(m_programFolder + QLatin1String(SettingsFileName));
-        cnnGeneral.Password = ini.readString("PRINCIPAL", "PASSWORD");
-        cnnGeneral.DatabaseName = m_programFolder + QLatin1String(DatabaseFileName);
-        cnnGeneral.setConnected(true);
-        sqlSistema.Open();
+        if (m_connecting.valid())
+            m_connecting.get();
+        else
+            connectAndRead();
         return 1;
     } catch (const std::exception &) {
         // The cause is not the teacher's business; one message says it all.

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <future>
+
 // The program's only route to the database: the connection, the one transaction every
 // query runs in, and the configuration record (the row of CFG_SISTEMA). One instance,
 // d_datos, made at start-up and kept until the end; windows bind their queries to
@@ -17,10 +19,16 @@ public:
                       const loc::FormatSettings &formats = loc::FormatSettings::fromSystem());
     Td_datos(const Td_datos &) = delete;
     Td_datos &operator=(const Td_datos &) = delete;
+    ~Td_datos();
 
     // 1 when connected with the configuration record read; otherwise the error box has been
-    // shown and the result is 0.
+    // shown and the result is 0. Waits for the attempt startConnecting() began, if any.
     int Conectar();
+    // Begins connecting and reading the record on a thread of its own, so that the engine's
+    // slow start overlaps with building the windows. Nothing may use the connection until
+    // Conectar() has returned, and nothing may fork meanwhile: a copy of the process made
+    // while the engine opens the database would hold the file's lock against it.
+    void startConnecting();
 
     // The configuration record read again, in a new transaction when none is active.
     // False, with the record closed, when it cannot be read.
@@ -40,8 +48,11 @@ public:
     static const char *const SettingsFileName;
 
 private:
+    void connectAndRead();
+
     QString m_programFolder; // with its trailing separator
     bool m_connectionLost = false;
+    std::future<void> m_connecting;
 
 public:
     fb::Connection cnnGeneral;

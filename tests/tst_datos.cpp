@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const loc::FormatSettings Mexico{"dd/mm/yyyy", '/', "hh:nn:ss", ':'};
@@ -23,23 +25,50 @@ class TestDatos : public QObject
     Q_OBJECT
 
 private slots:
+    void connectsAndExposesRecord_data();
     void connectsAndExposesRecord();
     void failuresShowOneBox_data();
     void failuresShowOneBox();
     void extraColumnsIgnored();
     void passwordFromSettings_data();
     void passwordFromSettings();
+    void leftWhileConnecting();
 };
+
+namespace {
+
+// Conectar() either does the work itself or waits for the thread startConnecting() began.
+void addConnectingWays()
+{
+    QTest::addColumn<bool>("inBackground");
+}
+
+int connectDatos(Td_datos &datos, bool inBackground)
+{
+    if (inBackground)
+        datos.startConnecting();
+    return datos.Conectar();
+}
+
+} // namespace
+
+void TestDatos::connectsAndExposesRecord_data()
+{
+    addConnectingWays();
+    QTest::newRow("connected by Conectar") << false;
+    QTest::newRow("begun on a thread of its own") << true;
+}
 
 void TestDatos::connectsAndExposesRecord()
 {
+    QFETCH(bool, inBackground);
     ProgramFolder folder;
     sampledb::createWith(folder.database(),
                          {sampledb::configTableDdl(),
                           "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'AB123'", "NULL")});
     BoxRecorder boxes;
     Td_datos datos(folder.path(), Mexico);
-    QCOMPARE(datos.Conectar(), 1);
+    QCOMPARE(connectDatos(datos, inBackground), 1);
     QVERIFY(boxes.boxes.isEmpty());
     QCOMPARE(datos.cnnGeneral.DatabaseName, folder.path() + "KUVENTA20.GDB");
     QVERIFY(datos.transGeneral.Active());
@@ -52,6 +81,9 @@ void TestDatos::connectsAndExposesRecord()
     QCOMPARE(datos.sqlSistemaCVE_TURNO.AsString(), QString("2"));
     QCOMPARE(datos.sqlSistemaID_GRUPO.AsString(), QString("3B2"));
     QCOMPARE(datos.sqlSistema.Fields().size(), 13);
+    // Once connected, a second call connects afresh on the calling thread.
+    QCOMPARE(datos.Conectar(), 1);
+    QCOMPARE(datos.sqlSistemaID_GRUPO.AsString(), QString("3B2"));
 }
 
 void TestDatos::failuresShowOneBox_data()
@@ -59,17 +91,23 @@ void TestDatos::failuresShowOneBox_data()
     QTest::addColumn<QStringList>("statements");  // empty: no database file at all
     QTest::addColumn<QByteArray>("rawFile");      // written instead of a database
     QTest::addColumn<bool>("settingsUnreadable"); // Config.Ini is there but no file to read
+    addConnectingWays();
 
     const QStringList good{sampledb::configTableDdl(),
                            "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'A'", "'B'")};
-    QTest::newRow("missing file") << QStringList() << QByteArray() << false;
-    QTest::newRow("not a database") << QStringList() << QByteArray(8192, 'x') << false;
-    QTest::newRow("no configuration table")
-        << QStringList{"CREATE TABLE OTRA (A INTEGER)"} << QByteArray() << false;
     QString withoutIdGrupo = sampledb::configTableDdl();
     withoutIdGrupo.replace(",\n  ID_GRUPO CHAR(3)", "");
-    QTest::newRow("table without ID_GRUPO") << QStringList{withoutIdGrupo} << QByteArray() << false;
-    QTest::newRow("unreadable Config.Ini") << good << QByteArray() << true;
+    for (bool inBackground : {false, true}) {
+        const char *way = inBackground ? ", begun on a thread" : "";
+        QTest::addRow("missing file%s", way) << QStringList() << QByteArray() << false << inBackground;
+        QTest::addRow("not a database%s", way)
+            << QStringList() << QByteArray(8192, 'x') << false << inBackground;
+        QTest::addRow("no configuration table%s", way)
+            << QStringList{"CREATE TABLE OTRA (A INTEGER)"} << QByteArray() << false << inBackground;
+        QTest::addRow("table without ID_GRUPO%s", way)
+            << QStringList{withoutIdGrupo} << QByteArray() << false << inBackground;
+        QTest::addRow("unreadable Config.Ini%s", way) << good << QByteArray() << true << inBackground;
+    }
 }
 
 void TestDatos::failuresShowOneBox()
@@ -77,6 +115,7 @@ void TestDatos::failuresShowOneBox()
     QFETCH(QStringList, statements);
     QFETCH(QByteArray, rawFile);
     QFETCH(bool, settingsUnreadable);
+    QFETCH(bool, inBackground);
     ProgramFolder folder;
     if (!statements.isEmpty())
         sampledb::createWith(folder.database(), statements);
@@ -87,7 +126,7 @@ void TestDatos::failuresShowOneBox()
 
     BoxRecorder boxes;
     Td_datos datos(folder.path(), Mexico);
-    QCOMPARE(datos.Conectar(), 0);
+    QCOMPARE(connectDatos(datos, inBackground), 0);
     QCOMPARE(boxes.boxes.size(), 1);
     const ShownBox &box = boxes.boxes.first();
     QCOMPARE(box.text, QString("Imposible Acceder a la Información"));
@@ -138,6 +177,27 @@ void TestDatos::passwordFromSettings()
     Td_datos datos(folder.path(), Mexico);
     QTEST(datos.Conectar(), "result");
     QTEST(datos.cnnGeneral.Password, "password");
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+// Ending before the connection is taken up (an error elsewhere at start-up) waits for the
+// thread, which uses what is being freed (the sanitized suite would see it otherwise), and
+// leaves the database as it was.
+void TestDatos::leftWhileConnecting()
+{
+    ProgramFolder folder;
+    sampledb::createSample(folder.database());
+    BoxRecorder boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto datos = std::make_unique<Td_datos>(folder.path(), Mexico);
+        datos->startConnecting();
+        datos->startConnecting(); // a second start changes nothing
+        datos.reset();
+    }
+    QCOMPARE(firstRow(folder.database(), "SELECT NOM_ESCUELA FROM CFG_SISTEMA"),
+             QStringList{"ESC. PRIM. BENITO JUÁREZ GARCÍA"});
+    Td_datos datos(folder.path(), Mexico);
+    QCOMPARE(connectDatos(datos, true), 1);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
