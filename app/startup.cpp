@@ -14,6 +14,12 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // Decoding the icon's six pictures would delay the first window; it comes right after
@@ -40,7 +46,28 @@ protected:
     }
 };
 
+// Where the executable lies, found as the application object finds it, before there is one.
+QString executableFolder()
+{
+#ifdef Q_OS_WIN
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (length == 0 || length >= path.size())
+        return {};
+    return QFileInfo(QString::fromWCharArray(path.data(), qsizetype(length))).absolutePath();
+#else
+    const QString file = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+#endif
+}
+
 } // namespace
+
+startup_detail::EngineFirst::EngineFirst()
+{
+    if (const QString folder = executableFolder(); !folder.isEmpty())
+        Td_datos::prepareEngine(folder);
+}
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {

@@ -2,9 +2,19 @@
 
 #include <QApplication>
 
+namespace startup_detail {
+// Made before the QApplication part of TApplication, while the process has no other
+// thread: the database engine's client library is loaded then, as it sets the environment
+// the engine reads, which must not change once other threads may read it.
+struct EngineFirst
+{
+    EngineFirst();
+};
+} // namespace startup_detail
+
 // The application object: reports any exception that escapes an event handler with the
 // standard error box and goes on, unless the user chooses to end the program there.
-class TApplication : public QApplication
+class TApplication : private startup_detail::EngineFirst, public QApplication
 {
 public:
     TApplication(int &argc, char **argv);

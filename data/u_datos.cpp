@@ -71,19 +71,23 @@ void Td_datos::connectAndRead()
 
 void Td_datos::startConnecting()
 {
-    if (m_connecting.valid())
+    // The environment the library sets must not change once the thread may read it.
+    if (m_connecting.valid() || !prepareEngine(m_programFolder))
         return;
-    try {
-        // Loading the library sets the engine's environment, which must not change while
-        // another thread may read it.
-        fb::ClientLibrary::load(m_programFolder);
-    } catch (const std::exception &) {
-        return; // Conectar() tries again and tells the teacher
-    }
     try {
         m_connecting = std::async(std::launch::async, [this] { connectAndRead(); });
     } catch (const std::system_error &) {
         // No thread to be had: Conectar() connects by itself.
+    }
+}
+
+bool Td_datos::prepareEngine(const QString &programFolder)
+{
+    try {
+        fb::ClientLibrary::load(withTrailingSeparator(programFolder));
+        return true;
+    } catch (const std::exception &) {
+        return false;
     }
 }
 

@@ -29,6 +29,10 @@ public:
     // Conectar() has returned, and nothing may fork meanwhile: a copy of the process made
     // while the engine opens the database would hold the file's lock against it.
     void startConnecting();
+    // Loads the engine's client library for the program in programFolder, which sets the
+    // environment the engine reads: best done before the process has other threads. False
+    // when no library loads; Conectar() then says so.
+    static bool prepareEngine(const QString &programFolder);
 
     // The configuration record read again, in a new transaction when none is active.
     // False, with the record closed, when it cannot be read.

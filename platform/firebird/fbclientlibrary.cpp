@@ -57,8 +57,12 @@ void useOwnLockFolder()
 void useEngineBeside(const QString &programFolder)
 {
     const QString root = ClientLibrary::engineRoot(programFolder);
-    if (!root.isEmpty())
-        qputenv("FIREBIRD", QFile::encodeName(QDir::toNativeSeparators(root)));
+    if (root.isEmpty())
+        return;
+    // Never set twice: once other threads run, changing the environment is unsafe.
+    const QByteArray value = QFile::encodeName(QDir::toNativeSeparators(root));
+    if (qgetenv("FIREBIRD") != value)
+        qputenv("FIREBIRD", value);
 }
 
 } // namespace
