@@ -115,6 +115,16 @@ void endProgram()
     QCoreApplication::exit(0);
 }
 
+// Windows first: their queries use the data module's connection, and nothing may be left
+// working in the engine as the process ends.
+void freeWindowsAndData()
+{
+    delete frmPrincipal;
+    frmPrincipal = nullptr;
+    delete d_datos;
+    d_datos = nullptr;
+}
+
 } // namespace
 
 int runProgram(TApplication &app)
@@ -136,28 +146,17 @@ int runProgram(TApplication &app)
         d_datos->startConnecting();
         frmPrincipal = new TfrmPrincipal;
         if (d_datos->Conectar() != 1) {
-            delete d_datos;
-            d_datos = nullptr;
-            delete frmPrincipal;
-            frmPrincipal = nullptr;
+            freeWindowsAndData();
             return 0;
         }
         frmPrincipal->showMaximized();
         const int code = app.exec();
-        // Windows first: their queries use the data module's connection.
-        delete frmPrincipal;
-        frmPrincipal = nullptr;
-        delete d_datos;
-        d_datos = nullptr;
+        freeWindowsAndData();
         terminationHandled();
         return code;
     } catch (const std::exception &e) {
         TApplication::reportException(QString::fromUtf8(e.what()));
     }
-    // Nothing may be left working in the engine as the process ends.
-    delete frmPrincipal;
-    frmPrincipal = nullptr;
-    delete d_datos;
-    d_datos = nullptr;
+    freeWindowsAndData();
     return EXIT_FAILURE;
 }
