@@ -1,14 +1,19 @@
 // The program's own start-up with a reporter attached, for tests that run it as a process.
 // It prints every message box and every showing of the main window, answers boxes with OK
 // and closes the main window once it has been seen, unless started with --stay; with
-// --hold-boxes the boxes stay open until someone closes them.
+// --hold-boxes the boxes stay open until someone closes them; with --calendar (and --stay)
+// it opens the general data window and drops its date's calendar down, then says CALENDAR.
 
+#include "dateedit.h"
 #include "messagebox.h"
+#include "monthcalendar.h"
 #include "startup.h"
 #include "u_principal.h"
+#include "u_reg_datos_generales.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,6 +24,7 @@ class ShowReporter : public QObject
 {
 public:
     bool stay = false;
+    bool calendar = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -33,9 +39,27 @@ protected:
                     std::fflush(stdout);
                     if (!stay)
                         w->close();
+                    else if (calendar)
+                        dropCalendar(w);
                 });
         }
         return false;
+    }
+
+private:
+    static void dropCalendar(TfrmPrincipal *w)
+    {
+        w->findChild<QPushButton *>(QStringLiteral("btnLanzarTORVIDEN"))->click();
+        auto *date = frmReg_Generales
+                         ? frmReg_Generales->findChild<DateEdit *>(QStringLiteral("edtFec_Estadistica"))
+                         : nullptr;
+        if (!date)
+            return;
+        date->dropDown();
+        if (date->calendar() && date->calendar()->isVisible()) {
+            std::printf("CALENDAR\n");
+            std::fflush(stdout);
+        }
     }
 };
 
@@ -53,6 +77,7 @@ int main(int argc, char *argv[])
     });
     ShowReporter reporter;
     reporter.stay = app.arguments().contains(QStringLiteral("--stay"));
+    reporter.calendar = app.arguments().contains(QStringLiteral("--calendar"));
     app.installEventFilter(&reporter);
     return runProgram(app);
 }

@@ -104,6 +104,8 @@ private slots:
     void typingLimits_data();
     void typingLimits();
     void dateCalendar();
+    void calendarOpenAtTheEnd_data();
+    void calendarOpenAtTheEnd();
 
 private:
     TfrmReg_Generales *openWindow();
@@ -862,6 +864,35 @@ void TestRegGenerales::dateCalendar()
     press(Qt::Key_Space);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+void TestRegGenerales::calendarOpenAtTheEnd_data()
+{
+    QTest::addColumn<bool>("wholeProgram");
+    QTest::newRow("the general data window closed") << false;
+    QTest::newRow("the program ended") << true;
+}
+
+// A calendar still dropped down goes before the edit it would hand the focus back to.
+void TestRegGenerales::calendarOpenAtTheEnd()
+{
+    QFETCH(bool, wholeProgram);
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    auto *date = in<DateEdit>(w, "edtFec_Estadistica");
+    QTest::keyClick(date->lineEdit(), Qt::Key_F4);
+    QTRY_VERIFY(date->calendar() && date->calendar()->isVisible());
+    QPointer<QLineEdit> edit = date->lineEdit();
+    bool editAliveAtCalendarEnd = false;
+    QPointer<MonthCalendar> calendar = date->calendar();
+    connect(calendar, &QObject::destroyed, this, [&] { editAliveAtCalendarEnd = !edit.isNull(); });
+    if (wholeProgram)
+        m_program->freeMain();
+    else
+        w->close();
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(calendar.isNull());
+    QVERIFY(editAliveAtCalendarEnd);
 }
 
 int main(int argc, char *argv[])

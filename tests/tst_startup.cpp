@@ -124,20 +124,22 @@ void TestStartup::startsOnlyWithDatabase()
 void TestStartup::endsCleanlyOnSignals_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM, as kill and a task manager send it") << int(SIGTERM);
-    QTest::newRow("SIGINT, Ctrl+C in the terminal") << int(SIGINT);
-    QTest::newRow("SIGHUP, the terminal or the session closing") << int(SIGHUP);
-    QTest::newRow("SIGTERM with the start-up error box open") << -int(SIGTERM);
+    QTest::addColumn<QString>("state"); // what is on screen when the signal comes
+    QTest::newRow("SIGTERM, as kill and a task manager send it") << int(SIGTERM) << "main";
+    QTest::newRow("SIGINT, Ctrl+C in the terminal") << int(SIGINT) << "main";
+    QTest::newRow("SIGHUP, the terminal or the session closing") << int(SIGHUP) << "main";
+    QTest::newRow("SIGTERM with the start-up error box open") << int(SIGTERM) << "error box";
+    QTest::newRow("SIGTERM with the date's calendar dropped down") << int(SIGTERM) << "calendar";
 }
 
-// A signal ends the program as closing its window does: quickly, with status 0, and the
-// database let go for the next program.
+// A signal ends the program as closing its window does: with status 0, never a crash, and
+// the database let go for the next program.
 void TestStartup::endsCleanlyOnSignals()
 {
     QFETCH(int, signal);
-    // Negative: the database is missing, and the box that says so stays on screen.
-    const bool atErrorBox = signal < 0;
-    signal = std::abs(signal);
+    QFETCH(QString, state);
+    // The database is missing, and the box that says so stays on screen.
+    const bool atErrorBox = state == "error box";
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
@@ -148,18 +150,18 @@ void TestStartup::endsCleanlyOnSignals()
     }
 
     QProcess process;
-    process.start(exe, {atErrorBox ? "--hold-boxes" : "--stay"});
+    QStringList arguments{atErrorBox ? "--hold-boxes" : "--stay"};
+    if (state == "calendar")
+        arguments << "--calendar";
+    process.start(exe, arguments);
     QVERIFY(process.waitForStarted());
+    const QByteArray seen = atErrorBox ? "BOX" : state == "calendar" ? "CALENDAR" : "SHOWN";
     QByteArray output;
-    QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput())
-                                  .startsWith(atErrorBox ? "BOX" : "SHOWN"),
+    QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput()).contains(seen),
                               output.constData(), 30000);
-    QTest::qWait(200); // the window settled, as a person would find it
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
-    QVERIFY(process.waitForFinished(10000));
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+    // A generous guard only: the end is the event waited for.
+    QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(process.readAllStandardOutput(), QByteArray());

@@ -25,6 +25,15 @@ DateEdit::DateEdit(QWidget *parent)
     m_edit->installEventFilter(this);
 }
 
+DateEdit::~DateEdit()
+{
+    // A calendar still dropped down would outlive the edit it gives the focus back to.
+    if (m_calendar) {
+        disconnect(m_calendar, nullptr, this, nullptr);
+        delete m_calendar;
+    }
+}
+
 QString DateEdit::text() const
 {
     return m_edit->text();

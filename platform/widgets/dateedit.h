@@ -22,6 +22,7 @@ class DateEdit : public QWidget
 
 public:
     explicit DateEdit(QWidget *parent = nullptr);
+    ~DateEdit() override;
 
     QString text() const;
     void setText(const QString &text);
