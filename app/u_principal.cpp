@@ -80,7 +80,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent *event)
 void TfrmPrincipal::btnLanzarTORVIDENClick()
 {
     // Never a window over a record that could not be read: it would register blanks.
-    if (!d_datos->recordOpen()) {
+    if (!d_datos->openRecord()) {
         Td_datos::reportNoAccess();
         d_datos->endIfConnectionLost();
         return;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
 #include <system_error>
 
 Td_datos *d_datos = nullptr;
@@ -99,8 +100,9 @@ int Td_datos::Conectar()
         else
             connectAndRead();
         return 1;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         // The cause is not the teacher's business; one message says it all.
+        noteFailure(e);
         reportNoAccess();
         return 0;
     }
@@ -109,10 +111,10 @@ int Td_datos::Conectar()
 bool Td_datos::reopenRecord()
 {
     sqlSistema.Close();
-    return recordOpen();
+    return openRecord();
 }
 
-bool Td_datos::recordOpen()
+bool Td_datos::openRecord()
 {
     try {
         sqlSistema.Open();
@@ -132,6 +134,13 @@ bool Td_datos::recordOpen()
 
 void Td_datos::noteFailure(const std::exception &e)
 {
+    QString cause = QString::fromUtf8(e.what()).simplified();
+    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(QDir::toNativeSeparators(cnnGeneral.DatabaseName.isEmpty()
+                                                         ? m_programFolder + DatabaseFileName
+                                                         : cnnGeneral.DatabaseName)),
+                 qPrintable(cause));
+    std::fflush(stderr);
     if (const auto *error = dynamic_cast<const fb::Error *>(&e); error && error->connectionLost())
         m_connectionLost = true;
 }

@@ -37,14 +37,17 @@ public:
     // The configuration record read again, in a new transaction when none is active.
     // False, with the record closed, when it cannot be read.
     bool reopenRecord();
-    // True when the record is open, opening it first when it was closed.
-    bool recordOpen();
+    // Opens the record when it is closed. False, with the record closed, when it cannot
+    // be read.
+    bool openRecord();
     // What the teacher is told whenever the record cannot be read.
     static void reportNoAccess();
 
-    // Handlers hand their failures here. One that took the connection with it (the engine
-    // shut down, the attachment lost) ends the program once its box has been shown, so
-    // that nothing is ever done on a dead connection.
+    // Handlers hand their failures here. Each is written as one line to standard error,
+    // with the engine's own words and the database file, for whoever helps the teacher:
+    // the boxes never say the cause. One that took the connection with it (the engine shut
+    // down, the attachment lost) ends the program once its box has been shown, so that
+    // nothing is ever done on a dead connection.
     void noteFailure(const std::exception &e);
     void endIfConnectionLost();
 

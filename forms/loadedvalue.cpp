@@ -1,19 +1,14 @@
 #include "loadedvalue.h"
 
-void LoadedValue::load(const fb::Field &field, const QString &shown)
-{
-    m_value.AssignField(field);
-    m_shown = shown;
-}
-
 void LoadedValue::assignTo(fb::Param &param, const QString &shown) const
 {
-    if (changed(shown))
+    if (changed(shown) || !m_field)
         param.setAsString(shown);
-    else if (m_value.IsNull())
-        param.Clear();
-    else if (m_value.dateTime())
-        param.setAsDateTime(*m_value.dateTime());
     else
-        param.setAsBytes(m_value.bytes());
+        param.AssignField(*m_field);
+}
+
+QString LoadedValue::text(const QString &shown) const
+{
+    return changed(shown) || !m_field ? shown : m_field->AsString();
 }

@@ -4,18 +4,25 @@
 
 #include <QString>
 
-// The value a column was loaded with and the text its control showed for it, so that a
-// field the teacher did not change goes back exactly as it came: its bytes whatever their
-// encoding, its date and time to the ten-thousandth, its null.
+// A column of the configuration record and the text its control showed when the window
+// was loaded. A field the teacher did not change in this window goes back as the record
+// holds it when she registers, which may be what another window registered since: its
+// bytes in their character set, its date and time to the ten-thousandth, its null.
 class LoadedValue
 {
 public:
-    void load(const fb::Field &field, const QString &shown);
+    void load(const fb::Field &field, const QString &shown)
+    {
+        m_field = &field;
+        m_shown = shown;
+    }
     bool changed(const QString &shown) const { return shown != m_shown; }
-    // The loaded value while 'shown' is what was shown; otherwise 'shown' as text.
+    // 'shown' as text when the teacher changed it; otherwise the record's value.
     void assignTo(fb::Param &param, const QString &shown) const;
+    // What assignTo stores, as the window would show it.
+    QString text(const QString &shown) const;
 
 private:
-    fb::Param m_value{QString()};
+    const fb::Field *m_field = nullptr;
     QString m_shown;
 };

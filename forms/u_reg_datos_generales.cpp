@@ -2,6 +2,7 @@
 #include "ui_u_reg_datos_generales.h"
 
 #include "accessibility.h"
+#include "fbcharset.h"
 #include "controls.h"
 #include "fonts.h"
 #include "framewindow.h"
@@ -13,10 +14,16 @@ TfrmReg_Generales *frmReg_Generales = nullptr;
 
 namespace {
 
-// The sizes of the CHAR columns the boxes go to, in bytes.
-constexpr int CctBytes = 10;
-constexpr int GrupoBytes = 1;
 constexpr int MinimumBytes = 5;
+
+// As much as the column holds: UTF-8 bytes where it declares no character set.
+CleanText *limitTo(QLineEdit *edit, const fb::Field &column)
+{
+    const int set = column.characterSet();
+    const bool inBytes = set == fb::Param::Text || fb::charset::holdsBytes(set);
+    return new CleanText(edit, column.capacity(),
+                         inBytes ? CleanText::Unit::Utf8Bytes : CleanText::Unit::Characters);
+}
 
 // The item the box's text names, or -1 when it names none.
 int shownItem(const QComboBox *box)
@@ -55,7 +62,10 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          {ui->edtCiclo, ui->edtCCT, ui->edtEscuela, ui->edtDirector, ui->edtProfesor}) {
         setCharacterHeight(edit, 19);
         keepUpperCase(edit);
-        new CleanText(edit, edit == ui->edtCCT ? CctBytes : 0);
+        if (edit == ui->edtCCT)
+            limitTo(edit, d_datos->sqlSistemaCCT);
+        else
+            new CleanText(edit);
     }
     setCharacterHeight(ui->edtFec_Estadistica, 19);
     new CleanText(ui->edtFec_Estadistica->lineEdit());
@@ -63,7 +73,10 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     for (QComboBox *box : {ui->cmbGrado, ui->cmbGrupo, ui->cmbTurno}) {
         setCharacterHeight(box, 19);
         upperCaseTyping(box->lineEdit());
-        new CleanText(box->lineEdit(), box == ui->cmbGrupo ? GrupoBytes : 0);
+        if (box == ui->cmbGrupo)
+            limitTo(box->lineEdit(), d_datos->sqlSistemaCVE_GRUPO);
+        else
+            new CleanText(box->lineEdit());
     }
     // Shown, with nothing selected, until an item is chosen; they are not list items.
     ui->cmbGrado->setEditText(QStringLiteral("PRIMERO"));
@@ -125,6 +138,10 @@ void TfrmReg_Generales::loadFromRecord()
     m_loaded["NOM_DIRECTOR"].load(d.sqlSistemaNOM_DIRECTOR, ui->edtDirector->text());
     m_loaded["NOM_PROFESOR"].load(d.sqlSistemaNOM_PROFESOR, ui->edtProfesor->text());
     m_loaded["CVE_GRUPO"].load(d.sqlSistemaCVE_GRUPO, ui->cmbGrupo->currentText());
+    // Grade and shift as the record holds them: a layout text standing for an item, or an
+    // item for a value out of the list, is a change to store.
+    m_loaded["CVE_GRADO"].load(d.sqlSistemaCVE_GRADO, d.sqlSistemaCVE_GRADO.AsString());
+    m_loaded["CVE_TURNO"].load(d.sqlSistemaCVE_TURNO, d.sqlSistemaCVE_TURNO.AsString());
 }
 
 QList<std::pair<QString, QWidget *>> TfrmReg_Generales::checkItems() const
@@ -164,16 +181,22 @@ void TfrmReg_Generales::assignParameters()
     assign("NOM_ESCUELA", ui->edtEscuela->text());
     assign("NOM_DIRECTOR", ui->edtDirector->text());
     assign("NOM_PROFESOR", ui->edtProfesor->text());
-    param("CVE_GRADO").setAsString(QString::number(shownItem(ui->cmbGrado) + 1));
+    assign("CVE_GRADO", QString::number(shownItem(ui->cmbGrado) + 1));
     assign("CVE_GRUPO", ui->cmbGrupo->currentText());
-    param("CVE_TURNO").setAsString(QString::number(shownItem(ui->cmbTurno) + 1));
+    assign("CVE_TURNO", QString::number(shownItem(ui->cmbTurno) + 1));
+    // Grade and shift are digits in any character set; the group's bytes give theirs.
+    const fb::Param &grupo = param("CVE_GRUPO");
     param("ID_GRUPO")
-        .setAsBytes(param("CVE_GRADO").bytes() + param("CVE_GRUPO").bytes() +
-                    param("CVE_TURNO").bytes());
+        .setAsBytes(param("CVE_GRADO").bytes() + grupo.bytes() + param("CVE_TURNO").bytes(),
+                    grupo.charset());
+    m_escuela = m_loaded["NOM_ESCUELA"].text(ui->edtEscuela->text());
 }
 
 bool TfrmReg_Generales::writeRecord()
 {
+    // Fields left as they were go back as the record holds them now.
+    if (!d_datos->openRecord())
+        return false;
     try {
         assignParameters();
         sqlActualizar.ExecSQL();
@@ -216,7 +239,7 @@ void TfrmReg_Generales::btnRegistarClick()
     }
     // Committed: the registration stands, whatever reading the record again does.
     const bool reread = d_datos->reopenRecord();
-    emit escuelaRegistrada(ui->edtEscuela->text());
+    emit escuelaRegistrada(m_escuela);
     messages::show(messages::Kind::Information, QStringLiteral("El registro de datos fue EXITOSO"));
     close();
     if (!reread) {

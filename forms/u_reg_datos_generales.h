@@ -47,6 +47,7 @@ private:
     std::unique_ptr<Ui::TfrmReg_Generales> ui;
     fb::Query sqlActualizar;
     QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
+    QString m_escuela;                       // the school name the registration writes
 };
 
 extern TfrmReg_Generales *frmReg_Generales;

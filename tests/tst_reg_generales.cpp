@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -100,7 +101,10 @@ private slots:
     void refusedRegistration();
     void retryAfterFailureWorks();
     void leavingWritesNothing();
-    void twoWindowsAreIndependent();
+    void twoWindows_data();
+    void twoWindows();
+    void characterSets_data();
+    void characterSets();
     void typingLimits_data();
     void typingLimits();
     void dateCalendar();
@@ -767,25 +771,169 @@ void TestRegGenerales::leavingWritesNothing()
     QCOMPARE(d_datos->sqlSistemaCICLO.AsString(), QString("2026-2027"));
 }
 
-void TestRegGenerales::twoWindowsAreIndependent()
+void TestRegGenerales::twoWindows_data()
 {
-    QPointer<TfrmReg_Generales> first = openWindow();
-    QPointer<TfrmReg_Generales> second = openWindow();
-    QVERIFY(first && second && first != second);
-    retype(first, "edtDirector", "PRIMERA");
-    QCOMPARE(in<QLineEdit>(second, "edtDirector")->text(), QString("MARÍA GUADALUPE LÓPEZ PÉREZ"));
+    QTest::addColumn<QList<Input>>("first");  // typed into the window opened first
+    QTest::addColumn<QList<Input>>("second"); // typed into the one opened next
+    QTest::addColumn<bool>("secondRegistersFirst");
+    QTest::addColumn<QList<QByteArray>>("stored");
+
+    const QList<Input> director{typed("edtDirector", "primera")};
+    const QList<Input> teacher{typed("edtProfesor", "segundo"), typed("cmbGrado", "4-cuarto")};
+    const auto both = sampleWith({{Director, "PRIMERA"}, {Profesor, "SEGUNDO"}, {Grado, "4"},
+                                  {IdGrupo, "4B1"}});
+    QTest::newRow("first window registers first") << director << teacher << false << both;
+    QTest::newRow("second window registers first") << director << teacher << true << both;
+    QTest::newRow("one field changed in both: the later registration")
+        << QList<Input>{typed("edtEscuela", "antes"), typed("cmbTurno", "3-continuo")}
+        << QList<Input>{typed("edtEscuela", "despues")} << false
+        << sampleWith({{Escuela, "DESPUES"}, {Turno, "3"}, {IdGrupo, "3B3"}});
+}
+
+// Each window writes what the teacher changed in it; what she left alone goes back as the
+// record holds it then, another window's registration included.
+void TestRegGenerales::twoWindows()
+{
+    QFETCH(QList<Input>, first);
+    QFETCH(QList<Input>, second);
+    QFETCH(bool, secondRegistersFirst);
+    QPointer<TfrmReg_Generales> a = openWindow();
+    QPointer<TfrmReg_Generales> b = openWindow();
+    QVERIFY(a && b && a != b);
+    for (const Input &input : first)
+        apply(a, input);
+    for (const Input &input : second)
+        apply(b, input);
+    if (secondRegistersFirst)
+        std::swap(a, b);
 
     BoxRecorder boxes;
-    click(first, "btnRegistar");
-    QTRY_VERIFY(first.isNull());
-    QVERIFY(second); // still open with what it loaded
-    QCOMPARE(in<QLineEdit>(second, "edtDirector")->text(), QString("MARÍA GUADALUPE LÓPEZ PÉREZ"));
-    retype(second, "edtProfesor", "SEGUNDO");
-    click(second, "btnRegistar");
+    click(a, "btnRegistar");
+    QTRY_VERIFY(a.isNull());
+    QVERIFY(b); // still open with what the teacher typed there
+    click(b, "btnRegistar");
+    QTRY_VERIFY(b.isNull());
     QCOMPARE(boxes.boxes.size(), 2);
     QCOMPARE(boxes.boxes[1].text, QString("El registro de datos fue EXITOSO"));
-    // The second window wrote what it showed, the director included.
-    QCOMPARE(stored().mid(4, 2), QStringList({"MARÍA GUADALUPE LÓPEZ PÉREZ", "SEGUNDO"}));
+    QFETCH(QList<QByteArray>, stored);
+    QCOMPARE(storedTable(), QList<QList<QByteArray>>{stored});
+    QCOMPARE(mainWindow()->escuela(), d_datos->sqlSistemaNOM_ESCUELA.AsString());
+}
+
+namespace {
+
+// The configuration table made again with every text column in 'set' (none when empty),
+// its row holding 'row' (column, text) as 'encode' turns the texts into bytes.
+QStringList tableInCharacterSet(const QString &set, QByteArray (*encode)(const QString &))
+{
+    QString ddl = sampledb::configTableDdl();
+    if (!set.isEmpty())
+        ddl.replace(QRegularExpression("(CHAR\\(\\d+\\))"), "\\1 CHARACTER SET " + set);
+    auto hex = [encode](const QString &text) { return "x'" + encode(text).toHex() + "'"; };
+    return {"DROP TABLE CFG_SISTEMA", ddl,
+            "INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SEP', 'TUXTLA', '2026-2027', "
+            "'2026-09-30', '07DPR0123K', " +
+                hex("ESCUELA NIÑOS HÉROES") + ", " + hex("MARÍA LÓPEZ") + ", " +
+                hex("JOSÉ RUIZ") + ", 3, 'B', '1', '3B1')"};
+}
+
+QByteArray latin1(const QString &text)
+{
+    return text.toLatin1();
+}
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+// The ten columns' stored bytes, whatever the character set.
+const QString StoredOctets =
+    "SELECT CAST(CICLO AS VARCHAR(240) CHARACTER SET OCTETS) AS CICLO, "
+    "CAST(F_EST_INICIAL AS VARCHAR(30)) AS F_EST_INICIAL, "
+    "CAST(CCT AS VARCHAR(240) CHARACTER SET OCTETS) AS CCT, "
+    "CAST(NOM_ESCUELA AS VARCHAR(240) CHARACTER SET OCTETS) AS NOM_ESCUELA, "
+    "CAST(NOM_DIRECTOR AS VARCHAR(240) CHARACTER SET OCTETS) AS NOM_DIRECTOR, "
+    "CAST(NOM_PROFESOR AS VARCHAR(240) CHARACTER SET OCTETS) AS NOM_PROFESOR, "
+    "CVE_GRADO, CAST(CVE_GRUPO AS VARCHAR(240) CHARACTER SET OCTETS) AS CVE_GRUPO, "
+    "CAST(CVE_TURNO AS VARCHAR(240) CHARACTER SET OCTETS) AS CVE_TURNO, "
+    "CAST(ID_GRUPO AS VARCHAR(240) CHARACTER SET OCTETS) AS ID_GRUPO FROM CFG_SISTEMA";
+
+} // namespace
+
+void TestRegGenerales::characterSets_data()
+{
+    QTest::addColumn<QString>("set");      // of every text column; empty: none declared
+    QTest::addColumn<bool>("latinBytes");  // the row and the set's letters are Latin-1 bytes
+    QTest::addColumn<bool>("editsAsUtf8"); // what the teacher types is stored as UTF-8
+    QTest::addColumn<QString>("cctShown"); // twelve Ñ typed into the CCT (CHAR(10))
+    QTest::addColumn<bool>("holdsOmega");
+
+    QTest::newRow("WIN1252") << "WIN1252" << true << false << QString(10, QChar(0xD1)) << false;
+    QTest::newRow("ISO8859_1") << "ISO8859_1" << true << false << QString(10, QChar(0xD1))
+                               << false;
+    QTest::newRow("UTF8") << "UTF8" << false << true << QString(10, QChar(0xD1)) << true;
+    QTest::newRow("none, holding Latin-1 bytes")
+        << "" << true << true << QString(5, QChar(0xD1)) << true;
+}
+
+// Each column read and written in its own character set: letters show as they are, an
+// untouched column keeps its bytes, typed text goes in the column's set.
+void TestRegGenerales::characterSets()
+{
+    QFETCH(QString, set);
+    QFETCH(bool, latinBytes);
+    QFETCH(bool, editsAsUtf8);
+    QFETCH(QString, cctShown);
+    QFETCH(bool, holdsOmega);
+    auto encode = latinBytes ? latin1 : utf8;
+    auto stored = editsAsUtf8 ? utf8 : latin1;
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(tableInCharacterSet(set, encode));
+    auto bytes = [this] { return firstRowBytes(database(), StoredOctets); };
+    const QList<QByteArray> loaded = bytes();
+    QCOMPARE(loaded[Escuela], encode("ESCUELA NIÑOS HÉROES"));
+    QCOMPARE(mainWindow()->escuela(), QString("ESCUELA NIÑOS HÉROES"));
+
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(), QString("ESCUELA NIÑOS HÉROES"));
+    QCOMPARE(in<QLineEdit>(w, "edtDirector")->text(), QString("MARÍA LÓPEZ"));
+    QCOMPARE(in<QComboBox>(w, "cmbGrupo")->currentText(), QString("B"));
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(bytes(), loaded); // nothing changed, nothing moved
+
+    w = openWindow();
+    apply(w, clickedAndTyped("edtEscuela", " 2"));
+    apply(w, typed("edtDirector", "ana peña"));
+    apply(w, typed("edtCCT", QString(12, QChar(0xF1))));
+    QCOMPARE(in<QLineEdit>(w, "edtCCT")->text(), cctShown);
+    apply(w, typed("edtCCT", "07dpr0123k"));
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QList<QByteArray> expected = loaded;
+    expected[Escuela] = stored("ESCUELA NIÑOS HÉROES 2");
+    expected[Director] = stored("ANA PEÑA");
+    QCOMPARE(bytes(), expected);
+    QCOMPARE(mainWindow()->escuela(), QString("ESCUELA NIÑOS HÉROES 2"));
+
+    // A letter the set cannot hold is not stored.
+    w = openWindow();
+    apply(w, typed("edtProfesor", "Ωmega"));
+    click(w, "btnRegistar");
+    if (holdsOmega) {
+        QTRY_VERIFY(w.isNull());
+        expected[Profesor] = QString("ΩMEGA").toUtf8();
+    } else {
+        QVERIFY(w);
+    }
+    QCOMPARE(bytes(), expected);
+    QStringList texts;
+    for (const ShownBox &box : boxes.boxes)
+        texts << box.text;
+    const QString ok = "El registro de datos fue EXITOSO";
+    QCOMPARE(texts, QStringList({ok, ok, holdsOmega ? ok : "Error al registrar los datos"}));
 }
 
 void TestRegGenerales::typingLimits_data()

@@ -1,5 +1,7 @@
 #include "fbquery.h"
 
+#include "fbcharset.h"
+
 #include <cstring>
 
 namespace fb {
@@ -98,7 +100,11 @@ bool Field::IsNull() const
 QString Field::AsString() const
 {
     const auto *c = m_query.column(m_column);
-    return c && !c->isNull ? m_query.columnText(*c) : QString();
+    if (!c || c->isNull)
+        return {};
+    if (c->type == SQL_TEXT || c->type == SQL_VARYING)
+        return charset::decode(AsBytes(), c->charset);
+    return m_query.columnText(*c);
 }
 
 QByteArray Field::AsBytes() const
@@ -106,14 +112,31 @@ QByteArray Field::AsBytes() const
     const auto *c = m_query.column(m_column);
     if (!c || c->isNull)
         return {};
+    // A CHAR of a set of several bytes a character comes padded to that many bytes for
+    // each character: its text is as many characters as the column holds.
     if (c->type == SQL_TEXT)
-        return c->data.left(c->length);
+        return charset::leftCharacters(c->data.left(c->length), c->charset,
+                                       c->length / charset::bytesPerCharacter(c->charset));
     if (c->type == SQL_VARYING) {
         ISC_USHORT length;
         std::memcpy(&length, c->data.constData(), sizeof length);
         return c->data.mid(2, length);
     }
     return AsString().toUtf8();
+}
+
+int Field::characterSet() const
+{
+    const auto *c = m_query.column(m_column);
+    return c && (c->type == SQL_TEXT || c->type == SQL_VARYING) ? c->charset : Param::Text;
+}
+
+int Field::capacity() const
+{
+    const auto *c = m_query.column(m_column);
+    if (!c || (c->type != SQL_TEXT && c->type != SQL_VARYING))
+        return m_size;
+    return c->length / charset::bytesPerCharacter(c->charset);
 }
 
 QString Field::Text() const
@@ -158,7 +181,12 @@ void Param::AssignField(const Field &field)
              c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
         setAsDateTime(*field.AsDateTime());
     else
-        setAsBytes(field.AsBytes());
+        setAsBytes(field.AsBytes(), field.characterSet());
+}
+
+QString Param::AsString() const
+{
+    return charset::decode(m_value, m_charset == Text ? charset::Utf8 : m_charset);
 }
 
 // ---- Query -------------------------------------------------------------------------------
@@ -362,10 +390,8 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         *var.sqlind = -1;
         var.sqltype = short(type | 1);
         buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
-    } else if (type == SQL_TEXT && !param.dateTime()) {
-        // CHAR: blank-padded or cut to the column's length in bytes.
-        buf = param.bytes().left(var.sqllen).leftJustified(var.sqllen, ' ');
-        var.sqltype = SQL_TEXT | 1;
+    } else if ((type == SQL_TEXT || type == SQL_VARYING) && !param.dateTime()) {
+        textFor(var, param, buf);
     } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
         // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
         const auto v = param.dateTime() ? std::nullopt : parseDecimal(param.bytes());
@@ -394,18 +420,43 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
         }
         var.sqltype = short(type | 1);
     } else {
-        // VARCHAR and everything else go as text: the engine converts, and refuses a
-        // text longer than the column.
-        buf = param.dateTime()
-                  ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings).toUtf8()
-                  : param.bytes();
-        if (buf.size() > 32765)
-            throw Error("parameter " + param.Name().toStdString() + " is too long");
-        var.sqltype = SQL_TEXT | 1;
-        var.sqllen = short(buf.size());
-        var.sqlsubtype = 0;
-        var.sqlscale = 0;
+        // Everything else goes as text: the engine converts.
+        Param text(param.Name());
+        text.setAsString(
+            param.dateTime()
+                ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings)
+                : param.AsString());
+        var.sqlsubtype = charset::Utf8;
+        var.sqllen = 0;
+        textFor(var, text, buf);
     }
+}
+
+void Query::textFor(XSQLVAR &var, const Param &param, QByteArray &buf) const
+{
+    const int column = var.sqlsubtype & 0xFF;
+    // The program's own text goes as UTF-8, which the engine turns into the column's set
+    // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
+    const bool ownText = param.charset() == Param::Text;
+    const int sent = !ownText ? param.charset() : charset::holdsBytes(column) ? column : charset::Utf8;
+    buf = param.bytes();
+    if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
+        // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
+        const int holds = var.sqllen / charset::bytesPerCharacter(column);
+        const bool inBytes = charset::holdsBytes(column);
+        const QByteArray cut = charset::leftCharacters(buf, inBytes ? charset::None : sent, holds);
+        if (inBytes && cut.size() < buf.size() && (ownText || charset::isUtf8(sent)) &&
+            (static_cast<unsigned char>(buf[cut.size()]) & 0xC0) == 0x80)
+            throw Error("parameter " + param.Name().toStdString() +
+                        " would be cut inside a letter");
+        buf = cut;
+    }
+    if (buf.size() > 32765)
+        throw Error("parameter " + param.Name().toStdString() + " is too long");
+    var.sqltype = SQL_TEXT | 1;
+    var.sqllen = short(buf.size());
+    var.sqlsubtype = short(sent);
+    var.sqlscale = 0;
 }
 
 void Query::bindFields()
@@ -484,6 +535,8 @@ void Query::fetchFirstRow()
             c.type = short(var.sqltype & ~1);
             c.scale = var.sqlscale;
             c.length = var.sqllen;
+            if (c.type == SQL_TEXT || c.type == SQL_VARYING)
+                c.charset = short(var.sqlsubtype & 0xFF);
             c.isNull = (var.sqltype & 1) && outIndicators[i] < 0;
             c.data = out[i];
             row.append(std::move(c));
@@ -521,12 +574,6 @@ QString Query::columnText(const Column &c) const
 {
     const char *data = c.data.constData();
     switch (c.type) {
-    case SQL_TEXT: return QString::fromUtf8(data, c.length);
-    case SQL_VARYING: {
-        ISC_USHORT length;
-        std::memcpy(&length, data, sizeof length);
-        return QString::fromUtf8(data + 2, length);
-    }
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: return scaled(integerOf(data, c.type), c.scale);

@@ -18,20 +18,26 @@ class Field;
 class Query;
 
 // A named parameter. Values are given as text and converted to the column's type when the
-// statement runs: CHAR padded with blanks or cut at its length in bytes, VARCHAR whole (the
-// engine refuses one too long), integers read as decimal, dates read with the connection's
-// format settings. Empty text stays empty text, never null. A value taken from a field
-// (AssignField) goes back exactly: its bytes, its date and time, or null.
+// statement runs: CHAR cut at as many characters as it holds (never inside a letter) and
+// padded with blanks, VARCHAR whole (the engine refuses one too long), integers read as
+// decimal, dates read with the connection's format settings. Text goes to a column in the
+// column's character set, as UTF-8 where it declares none. Empty text stays empty text,
+// never null. A value taken from a field (AssignField) goes back exactly: its bytes in
+// their character set, its date and time, or null.
 class Param
 {
 public:
+    // Bytes that are the program's own text: UTF-8, stored in the column's set.
+    static constexpr int Text = -1;
+
     explicit Param(QString name) : m_name(std::move(name)) {}
     const QString &Name() const { return m_name; }
     void setAsString(const QString &text) { setAsBytes(text.toUtf8()); }
-    // Text as these bytes, whatever their encoding.
-    void setAsBytes(const QByteArray &bytes)
+    // Text as these bytes, in the given character set.
+    void setAsBytes(const QByteArray &bytes, int charset = Text)
     {
         m_value = bytes;
+        m_charset = charset;
         m_null = false;
         m_dateTime.reset();
     }
@@ -49,14 +55,16 @@ public:
     }
     void AssignField(const Field &field);
 
-    QString AsString() const { return QString::fromUtf8(m_value); }
+    QString AsString() const;
     bool IsNull() const { return m_null; }
     const QByteArray &bytes() const { return m_value; }
+    int charset() const { return m_charset; }
     const std::optional<loc::DateTimeValue> &dateTime() const { return m_dateTime; }
 
 private:
     QString m_name;
     QByteArray m_value;
+    int m_charset = Text;
     bool m_null = true;
     std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
 };
@@ -79,10 +87,16 @@ public:
     bool Required() const { return m_required; }
 
     bool IsNull() const;
-    // CHAR values keep their trailing blanks.
+    // The letters, read in the column's character set; CHAR values keep their trailing
+    // blanks up to the column's length.
     QString AsString() const;
-    // A text column's bytes exactly as stored, whatever their encoding.
+    // A text column's bytes exactly as stored, in its character set (characterSet()).
     QByteArray AsBytes() const;
+    // The character set of a text column; Param::Text for other columns or while unbound.
+    int characterSet() const;
+    // How much a text column holds: characters, or bytes where it takes any bytes (no
+    // character set declared). The declared size while the field is unbound.
+    int capacity() const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.
@@ -145,6 +159,7 @@ private:
         short type = 0; // without the nullable bit
         short scale = 0;
         short length = 0;
+        short charset = 0; // of a text column
         bool isNull = true;
         QByteArray data;
     };
@@ -152,6 +167,8 @@ private:
     void prepare();
     void execute(bool fetchFirst);
     void convert(XSQLVAR &var, const Param &param, QByteArray &buffer) const;
+    // A text parameter for a text column, in the character set it goes as.
+    void textFor(XSQLVAR &var, const Param &param, QByteArray &buffer) const;
     void bindFields();
     void fetchFirstRow();
     const Column *column(int index) const;

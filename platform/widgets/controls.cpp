@@ -32,7 +32,8 @@ QString cleanText(const QString &text)
     return out;
 }
 
-CleanText::CleanText(QLineEdit *edit, int maxBytes) : QValidator(edit), m_maxBytes(maxBytes)
+CleanText::CleanText(QLineEdit *edit, int limit, Unit unit)
+    : QValidator(edit), m_limit(limit), m_unit(unit)
 {
     m_previous = edit->text();
     // Read from the edit, not the signal: a handler may have changed the text since.
@@ -47,9 +48,12 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
         pos = int(cleanText(input.left(pos)).size());
         input = clean;
     }
-    // Capitals may take more bytes than the letters typed ("ß" becomes "SS").
-    auto bytes = [](const QString &s) { return s.toUpper().toUtf8().size(); };
-    if (m_maxBytes <= 0 || bytes(input) <= m_maxBytes)
+    // Capitals may take more than the letters typed ("ß" becomes "SS").
+    auto bytes = [this](const QString &s) {
+        const QString upper = s.toUpper();
+        return m_unit == Unit::Utf8Bytes ? upper.toUtf8().size() : upper.toUcs4().size();
+    };
+    if (m_limit <= 0 || bytes(input) <= m_limit)
         return Acceptable;
 
     // Where the change went: what stands before and after it is as it was.
@@ -75,11 +79,11 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
     }
     // Padding after the change shrinks as far as needed.
     qsizetype spare = std::min(tail, before.size() - padding);
-    while (spare > 0 && bytes(fitted) > m_maxBytes) {
+    while (spare > 0 && bytes(fitted) > m_limit) {
         fitted.chop(1);
         --spare;
     }
-    if (bytes(fitted) > m_maxBytes)
+    if (bytes(fitted) > m_limit)
         return Invalid;
     input = fitted;
     pos = std::min<int>(cursor, int(fitted.size()));

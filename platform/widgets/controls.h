@@ -8,19 +8,21 @@ class QWidget;
 
 // What an edit may hold: never a control character (a run of tabs and line breaks is
 // one blank, anything else below a blank, and DEL, is dropped), and, with a limit, at
-// most so many bytes of UTF-8, the size of the column the text goes to. Trailing blanks
-// (a CHAR column's padding) give way to typed text when only they exceed the limit.
-// Installs itself as the edit's validator.
+// most what the column the text goes to holds: so many bytes of UTF-8, or so many
+// characters. Trailing blanks (a CHAR column's padding) give way to typed text when only
+// they exceed the limit. Installs itself as the edit's validator.
 class CleanText : public QValidator
 {
     Q_OBJECT
 
 public:
-    explicit CleanText(QLineEdit *edit, int maxBytes = 0);
+    enum class Unit { Utf8Bytes, Characters };
+    explicit CleanText(QLineEdit *edit, int limit = 0, Unit unit = Unit::Utf8Bytes);
     State validate(QString &input, int &pos) const override;
 
 private:
-    int m_maxBytes;
+    int m_limit;
+    Unit m_unit;
     QString m_previous; // what the edit held before the change being validated
 };
 
