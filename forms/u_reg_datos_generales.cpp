@@ -16,6 +16,10 @@ namespace {
 
 constexpr int MinimumBytes = 5;
 
+const char *const UpdatedColumns[] = {"CICLO",        "F_EST_INICIAL", "CCT",       "NOM_ESCUELA",
+                                      "NOM_DIRECTOR", "NOM_PROFESOR",  "CVE_GRADO", "CVE_GRUPO",
+                                      "CVE_TURNO",    "ID_GRUPO"};
+
 // As much as the column holds: UTF-8 bytes where it declares no character set.
 CleanText *limitTo(QLineEdit *edit, const fb::Field &column)
 {
@@ -48,7 +52,8 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     // front of it, minimised and restored with it; still with the buttons of a window.
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmReg_Generales), sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral)
+      ui(new Ui::TfrmReg_Generales), sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral),
+      sqlComprobar(&d_datos->cnnGeneral, &d_datos->transGeneral)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,6 +96,12 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          "CCT = :CCT,", "NOM_ESCUELA = :NOM_ESCUELA,", "NOM_DIRECTOR = :NOM_DIRECTOR,",
          "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,", "CVE_GRUPO = :CVE_GRUPO,",
          "CVE_TURNO = :CVE_TURNO,", "ID_GRUPO = :ID_GRUPO ;", ""});
+    QStringList same;
+    for (const char *column : UpdatedColumns)
+        same << QStringLiteral("%1 IS NOT DISTINCT FROM :%1").arg(QLatin1String(column));
+    sqlComprobar.setSQL({"SELECT COUNT(*) AS FILAS,",
+                         "COUNT(CASE WHEN " + same.join(" AND ") + " THEN 1 END) AS IGUALES",
+                         "FROM CFG_SISTEMA"});
 
     connect(ui->btnRegistar, &QPushButton::clicked, this,
             messages::guarded([this] { btnRegistarClick(); }));
@@ -192,29 +203,66 @@ void TfrmReg_Generales::assignParameters()
     m_escuela = m_loaded["NOM_ESCUELA"].text(ui->edtEscuela->text());
 }
 
-bool TfrmReg_Generales::writeRecord()
+TfrmReg_Generales::Outcome TfrmReg_Generales::writeRecord()
 {
     // Fields left as they were go back as the record holds them now.
     if (!d_datos->openRecord())
-        return false;
+        return Outcome::NotStored;
     try {
         assignParameters();
         sqlActualizar.ExecSQL();
         // The table holds one row; an update that changed none, or several, is no registration.
         if (sqlActualizar.RowsAffected() != 1)
             throw fb::Error("CFG_SISTEMA does not hold exactly one row");
-        d_datos->transGeneral.Commit();
-        return true;
     } catch (const std::exception &e) {
+        undo(e);
+        d_datos->reopenRecord();
+        return Outcome::NotStored;
+    }
+    try {
+        d_datos->transGeneral.Commit();
+        return Outcome::Stored;
+    } catch (const std::exception &e) {
+        // A write that failed after the engine had marked the commit leaves it standing.
+        undo(e);
+        const Outcome outcome = storedAsSent();
+        if (outcome == Outcome::NotStored)
+            d_datos->reopenRecord();
+        return outcome;
+    }
+}
+
+void TfrmReg_Generales::undo(const std::exception &failure)
+{
+    d_datos->noteFailure(failure);
+    // Each step on its own: the record must be readable again whatever failed.
+    try {
+        d_datos->transGeneral.Rollback();
+    } catch (const std::exception &) {
+    }
+    sqlActualizar.Close();
+}
+
+TfrmReg_Generales::Outcome TfrmReg_Generales::storedAsSent()
+{
+    try {
+        for (const char *column : UpdatedColumns)
+            sqlComprobar.ParamByName(QLatin1String(column)) =
+                sqlActualizar.ParamByName(QLatin1String(column));
+        fb::Field rows(sqlComprobar, QStringLiteral("FILAS"), fb::Field::Kind::SmallInt);
+        fb::Field same(sqlComprobar, QStringLiteral("IGUALES"), fb::Field::Kind::SmallInt);
+        sqlComprobar.Open();
+        const bool stored = rows.AsInteger() == 1 && same.AsInteger() == 1;
+        sqlComprobar.Close();
+        return stored ? Outcome::Stored : Outcome::NotStored;
+    } catch (const std::exception &e) {
+        sqlComprobar.Close();
         d_datos->noteFailure(e);
-        // Each step on its own: the record must be readable again whatever failed.
         try {
             d_datos->transGeneral.Rollback();
         } catch (const std::exception &) {
         }
-        sqlActualizar.Close();
-        d_datos->reopenRecord();
-        return false;
+        return Outcome::Unknown;
     }
 }
 
@@ -232,8 +280,16 @@ void TfrmReg_Generales::btnRegistarClick()
             edit->selectAll();
         return;
     }
-    if (!writeRecord()) {
+    switch (writeRecord()) {
+    case Outcome::Stored: break;
+    case Outcome::NotStored:
         messages::show(messages::Kind::Error, QStringLiteral("Error al registrar los datos"));
+        d_datos->endIfConnectionLost();
+        return;
+    case Outcome::Unknown:
+        // Whether it was stored cannot be told: the window keeps what was typed.
+        Td_datos::reportNoAccess();
+        d_datos->reopenRecord();
         d_datos->endIfConnectionLost();
         return;
     }

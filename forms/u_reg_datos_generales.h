@@ -41,11 +41,18 @@ private:
     // What the check finds missing, each with the control where it is typed.
     QList<std::pair<QString, QWidget *>> checkItems() const;
     void assignParameters();
-    // Update, count and commit; false, rolled back and the record read again, on failure.
-    bool writeRecord();
+    enum class Outcome { Stored, NotStored, Unknown };
+    // Update, count and commit. NotStored: rolled back and the record read again. A commit
+    // that reports a failure may still have stored the row: then the row says which.
+    Outcome writeRecord();
+    // The row read back in a transaction of its own and compared with what was sent;
+    // Unknown when it cannot be read.
+    Outcome storedAsSent();
+    void undo(const std::exception &failure);
 
     std::unique_ptr<Ui::TfrmReg_Generales> ui;
     fb::Query sqlActualizar;
+    fb::Query sqlComprobar; // the row against what sqlActualizar sent
     QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
     QString m_escuela;                       // the school name the registration writes
 };

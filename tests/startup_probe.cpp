@@ -2,7 +2,9 @@
 // It prints every message box and every showing of the main window, answers boxes with OK
 // and closes the main window once it has been seen, unless started with --stay; with
 // --hold-boxes the boxes stay open until someone closes them; with --calendar (and --stay)
-// it opens the general data window and drops its date's calendar down, then says CALENDAR.
+// it opens the general data window and drops its date's calendar down, then says CALENDAR;
+// with --register TEXT it opens that window, types TEXT as the director's name, registers
+// and, once the window has closed or the boxes are done, closes the main window.
 
 #include "dateedit.h"
 #include "messagebox.h"
@@ -12,7 +14,9 @@
 #include "u_reg_datos_generales.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,6 +29,7 @@ class ShowReporter : public QObject
 public:
     bool stay = false;
     bool calendar = false;
+    QString director; // to register, when not empty
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -37,7 +42,9 @@ protected:
                                 int(bool(w->windowState() & Qt::WindowMaximized)),
                                 qPrintable(w->escuela()));
                     std::fflush(stdout);
-                    if (!stay)
+                    if (!director.isEmpty())
+                        registerDirector(w, director);
+                    else if (!stay)
                         w->close();
                     else if (calendar)
                         dropCalendar(w);
@@ -47,6 +54,20 @@ protected:
     }
 
 private:
+    static void registerDirector(TfrmPrincipal *w, const QString &director)
+    {
+        w->findChild<QPushButton *>(QStringLiteral("btnLanzarTORVIDEN"))->click();
+        if (TfrmReg_Generales *form = frmReg_Generales) {
+            form->findChild<QLineEdit *>(QStringLiteral("edtDirector"))->setText(director);
+            // A test's injected fault starts with the registration.
+            if (const QString arm = qEnvironmentVariable("KUVENTA_FAULT_ARM"); !arm.isEmpty())
+                QFile(arm).open(QIODevice::WriteOnly);            form->findChild<QPushButton *>(QStringLiteral("btnRegistar"))->click();
+        }
+        std::printf("LABEL %s\n", qPrintable(w->escuela()));
+        std::fflush(stdout);
+        w->close();
+    }
+
     static void dropCalendar(TfrmPrincipal *w)
     {
         w->findChild<QPushButton *>(QStringLiteral("btnLanzarTORVIDEN"))->click();
@@ -78,6 +99,9 @@ int main(int argc, char *argv[])
     ShowReporter reporter;
     reporter.stay = app.arguments().contains(QStringLiteral("--stay"));
     reporter.calendar = app.arguments().contains(QStringLiteral("--calendar"));
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--register"));
+        at >= 0 && at + 1 < app.arguments().size())
+        reporter.director = app.arguments().at(at + 1);
     app.installEventFilter(&reporter);
     return runProgram(app);
 }

@@ -538,6 +538,13 @@ void TestRegGenerales::registration_data()
                                             typed("edtCCT", "07DPR0123K"),
                                             typed("edtFec_Estadistica", "30/09/2026")}
                             << QStringList{refused} << QList<QByteArray>{};
+    QTest::newRow("a commit the engine refuses")
+        << QStringList{"CREATE EXCEPTION E_FALLA 'falla'",
+                       "CREATE TRIGGER T_FALLA ON TRANSACTION COMMIT AS BEGIN "
+                       "IF (EXISTS (SELECT 1 FROM CFG_SISTEMA WHERE NOM_DIRECTOR = 'FALLA')) "
+                       "THEN EXCEPTION E_FALLA; END"}
+        << QList<Input>{typed("edtDirector", "falla")} << QStringList{refused}
+        << QList<QByteArray>{};
     QTest::newRow("two rows") << QStringList{"INSERT INTO CFG_SISTEMA (ENTIDAD, ORGANISMO, "
                                              "LUGAR_DE_EXPEDICION, NOM_ESCUELA) "
                                              "VALUES ('X', 'Y', 'Z', 'OTRA')"}

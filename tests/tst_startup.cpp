@@ -32,6 +32,8 @@ private slots:
     void badFiles();
     void anyAccount_data();
     void anyAccount();
+    void commitWithFailingWrite_data();
+    void commitWithFailingWrite();
 };
 
 namespace {
@@ -382,3 +384,56 @@ void TestStartup::anyAccount()
 
 QTEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"
+
+void TestStartup::commitWithFailingWrite_data()
+{
+    QTest::addColumn<int>("page"); // the type of the page whose write fails
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("director"); // what the file holds afterwards
+
+    const QString ok = "BOX caption=Information text=El registro de datos fue EXITOSO";
+    const QString error = "BOX caption=Error text=Error al registrar los datos";
+    const QString noAccess = "BOX caption=Error text=Imposible Acceder a la Información";
+    QTest::newRow("the changed data page: not stored") << 5 << QStringList{error}
+                                                       << "MARÍA GUADALUPE LÓPEZ PÉREZ";
+    QTest::newRow("the commit's mark in the transaction inventory: not stored")
+        << 3 << QStringList{error} << "MARÍA GUADALUPE LÓPEZ PÉREZ";
+    QTest::newRow("the header, after the commit: stored, the record then unreadable")
+        << 1 << QStringList{ok, noAccess} << "ANA PEÑA";
+}
+
+// Whichever write of a registration fails, the boxes say what the file holds, and each
+// failure leaves one line with the engine's words on standard error.
+void TestStartup::commitWithFailingWrite()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, director);
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    sampledb::createSample(program.database());
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", FAULTY_WRITE);
+    env.insert("KUVENTA_FAULT_ARM", program.file("armed"));
+    env.insert("KUVENTA_FAULT_PAGE", QString::number(page));
+    // A sanitized program takes the preloaded library before its runtime.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    process.setProcessEnvironment(env);
+    process.start(exe, {"--register", "ANA PEÑA"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QStringList shown;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("BOX"))
+            shown << line;
+    QCOMPARE(shown, boxes);
+    QCOMPARE(firstRow(program.database(), "SELECT NOM_DIRECTOR FROM CFG_SISTEMA"),
+             QStringList{director});
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains("KUVENTA20Lite: " + program.database() + ": I/O error during \"write\""),
+             qPrintable(err));
+}
