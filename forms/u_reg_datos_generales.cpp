@@ -2,8 +2,8 @@
 #include "ui_u_reg_datos_generales.h"
 
 #include "accessibility.h"
-#include "fbcharset.h"
 #include "controls.h"
+#include "fbcharset.h"
 #include "fonts.h"
 #include "framewindow.h"
 #include "listitem.h"

@@ -52,7 +52,7 @@ private:
 
     std::unique_ptr<Ui::TfrmReg_Generales> ui;
     fb::Query sqlActualizar;
-    fb::Query sqlComprobar; // the row against what sqlActualizar sent
+    fb::Query sqlComprobar;                  // the row against what sqlActualizar sent
     QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
     QString m_escuela;                       // the school name the registration writes
 };

@@ -61,7 +61,8 @@ private:
             form->findChild<QLineEdit *>(QStringLiteral("edtDirector"))->setText(director);
             // A test's injected fault starts with the registration.
             if (const QString arm = qEnvironmentVariable("KUVENTA_FAULT_ARM"); !arm.isEmpty())
-                QFile(arm).open(QIODevice::WriteOnly);            form->findChild<QPushButton *>(QStringLiteral("btnRegistar"))->click();
+                QFile(arm).open(QIODevice::WriteOnly);
+            form->findChild<QPushButton *>(QStringLiteral("btnRegistar"))->click();
         }
         std::printf("LABEL %s\n", qPrintable(w->escuela()));
         std::fflush(stdout);
@@ -71,9 +72,10 @@ private:
     static void dropCalendar(TfrmPrincipal *w)
     {
         w->findChild<QPushButton *>(QStringLiteral("btnLanzarTORVIDEN"))->click();
-        auto *date = frmReg_Generales
-                         ? frmReg_Generales->findChild<DateEdit *>(QStringLiteral("edtFec_Estadistica"))
-                         : nullptr;
+        auto *date =
+            frmReg_Generales
+                ? frmReg_Generales->findChild<DateEdit *>(QStringLiteral("edtFec_Estadistica"))
+                : nullptr;
         if (!date)
             return;
         date->dropDown();

@@ -787,8 +787,8 @@ void TestRegGenerales::twoWindows_data()
 
     const QList<Input> director{typed("edtDirector", "primera")};
     const QList<Input> teacher{typed("edtProfesor", "segundo"), typed("cmbGrado", "4-cuarto")};
-    const auto both = sampleWith({{Director, "PRIMERA"}, {Profesor, "SEGUNDO"}, {Grado, "4"},
-                                  {IdGrupo, "4B1"}});
+    const auto both =
+        sampleWith({{Director, "PRIMERA"}, {Profesor, "SEGUNDO"}, {Grado, "4"}, {IdGrupo, "4B1"}});
     QTest::newRow("first window registers first") << director << teacher << false << both;
     QTest::newRow("second window registers first") << director << teacher << true << both;
     QTest::newRow("one field changed in both: the later registration")
@@ -840,8 +840,8 @@ QStringList tableInCharacterSet(const QString &set, QByteArray (*encode)(const Q
     return {"DROP TABLE CFG_SISTEMA", ddl,
             "INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SEP', 'TUXTLA', '2026-2027', "
             "'2026-09-30', '07DPR0123K', " +
-                hex("ESCUELA NIÑOS HÉROES") + ", " + hex("MARÍA LÓPEZ") + ", " +
-                hex("JOSÉ RUIZ") + ", 3, 'B', '1', '3B1')"};
+                hex("ESCUELA NIÑOS HÉROES") + ", " + hex("MARÍA LÓPEZ") + ", " + hex("JOSÉ RUIZ") +
+                ", 3, 'B', '1', '3B1')"};
 }
 
 QByteArray latin1(const QString &text)
@@ -876,8 +876,7 @@ void TestRegGenerales::characterSets_data()
     QTest::addColumn<bool>("holdsOmega");
 
     QTest::newRow("WIN1252") << "WIN1252" << true << false << QString(10, QChar(0xD1)) << false;
-    QTest::newRow("ISO8859_1") << "ISO8859_1" << true << false << QString(10, QChar(0xD1))
-                               << false;
+    QTest::newRow("ISO8859_1") << "ISO8859_1" << true << false << QString(10, QChar(0xD1)) << false;
     QTest::newRow("UTF8") << "UTF8" << false << true << QString(10, QChar(0xD1)) << true;
     QTest::newRow("none, holding Latin-1 bytes")
         << "" << true << true << QString(5, QChar(0xD1)) << true;

@@ -34,6 +34,8 @@ private slots:
     void anyAccount();
     void commitWithFailingWrite_data();
     void commitWithFailingWrite();
+    void fullLockFolder_data();
+    void fullLockFolder();
 };
 
 namespace {
@@ -59,8 +61,9 @@ void startProbe(QProcess &process, const QString &exe, const QString &account,
         env.insert("XDG_RUNTIME_DIR", runtimeDir);
     process.setProcessEnvironment(env);
     if (account == "nobody")
-        process.start("setpriv", QStringList{"--reuid=nobody", "--regid=nogroup",
-                                             "--clear-groups", exe} + arguments);
+        process.start("setpriv",
+                      QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", exe} +
+                          arguments);
     else
         process.start(exe, arguments);
 }
@@ -297,18 +300,30 @@ void TestStartup::anyAccount_data()
     QTest::addColumn<QString>("runtime");
     QTest::addColumn<bool>("starts");
 
-    QTest::newRow("ordinary account after root used the engine, no session folder")
-        << "" << "" << "nobody" << "" << true;
-    QTest::newRow("ordinary account after root used the engine, session folder")
-        << "" << "" << "nobody" << "A" << true;
-    QTest::newRow("root first, then an ordinary account") << "root" << "A"
-                                                          << "nobody" << "B" << false;
-    QTest::newRow("an ordinary account first, then root") << "nobody" << ""
-                                                          << "root" << "" << false;
-    QTest::newRow("same account twice, each with its own lock folder") << "root" << "A"
-                                                                       << "root" << "B" << false;
-    QTest::newRow("same account twice, one lock folder") << "nobody" << "A"
-                                                         << "nobody" << "A" << false;
+    QTest::newRow("ordinary account after root used the engine, no session folder") << ""
+                                                                                    << ""
+                                                                                    << "nobody"
+                                                                                    << "" << true;
+    QTest::newRow("ordinary account after root used the engine, session folder") << ""
+                                                                                 << ""
+                                                                                 << "nobody"
+                                                                                 << "A" << true;
+    QTest::newRow("root first, then an ordinary account") << "root"
+                                                          << "A"
+                                                          << "nobody"
+                                                          << "B" << false;
+    QTest::newRow("an ordinary account first, then root") << "nobody"
+                                                          << ""
+                                                          << "root"
+                                                          << "" << false;
+    QTest::newRow("same account twice, each with its own lock folder") << "root"
+                                                                       << "A"
+                                                                       << "root"
+                                                                       << "B" << false;
+    QTest::newRow("same account twice, one lock folder") << "nobody"
+                                                         << "A"
+                                                         << "nobody"
+                                                         << "A" << false;
 }
 
 // Whatever other accounts did with the engine before, the program starts under any account
@@ -337,8 +352,8 @@ void TestStartup::anyAccount()
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n");
-    for (const QString &path : {program.path(), exe, program.database(),
-                                program.file("Config.Ini")})
+    for (const QString &path :
+         {program.path(), exe, program.database(), program.file("Config.Ini")})
         QVERIFY(chown(path, Nobody, NoGroup));
 
     // Session folders, private to the account that uses them.
@@ -382,9 +397,6 @@ void TestStartup::anyAccount()
     }
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
-#include "tst_startup.moc"
-
 void TestStartup::commitWithFailingWrite_data()
 {
     QTest::addColumn<int>("page"); // the type of the page whose write fails
@@ -394,8 +406,8 @@ void TestStartup::commitWithFailingWrite_data()
     const QString ok = "BOX caption=Information text=El registro de datos fue EXITOSO";
     const QString error = "BOX caption=Error text=Error al registrar los datos";
     const QString noAccess = "BOX caption=Error text=Imposible Acceder a la Información";
-    QTest::newRow("the changed data page: not stored") << 5 << QStringList{error}
-                                                       << "MARÍA GUADALUPE LÓPEZ PÉREZ";
+    QTest::newRow("the changed data page: not stored")
+        << 5 << QStringList{error} << "MARÍA GUADALUPE LÓPEZ PÉREZ";
     QTest::newRow("the commit's mark in the transaction inventory: not stored")
         << 3 << QStringList{error} << "MARÍA GUADALUPE LÓPEZ PÉREZ";
     QTest::newRow("the header, after the commit: stored, the record then unreadable")
@@ -437,3 +449,55 @@ void TestStartup::commitWithFailingWrite()
     QVERIFY2(err.contains("KUVENTA20Lite: " + program.database() + ": I/O error during \"write\""),
              qPrintable(err));
 }
+
+void TestStartup::fullLockFolder_data()
+{
+    QTest::addColumn<bool>("tempFullToo");
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("the session folder full: the temporary folder serves")
+        << false << "SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ GARCÍA";
+    QTest::newRow("both full: refused")
+        << true << "BOX caption=Error text=Imposible Acceder a la Información";
+}
+
+// A full filesystem where the engine's lock files go ends neither the start nor the
+// program with a signal.
+void TestStartup::fullLockFolder()
+{
+    QFETCH(bool, tempFullToo);
+    QFETCH(QString, seen);
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    sampledb::createSample(program.database());
+    const QString full = program.file("full");
+    const QString temp = program.file("temp");
+    QVERIFY(QDir().mkpath(full) && QDir().mkpath(temp));
+
+    // A small filesystem of its own, filled, seen by the program alone.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD_LOCK");
+    env.insert("XDG_RUNTIME_DIR", full);
+    env.insert("TMPDIR", tempFullToo ? full : temp);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                              "mount -t tmpfs -o size=1m,mode=0700 none \"$0\" && "
+                              "(dd if=/dev/zero of=\"$0/fill\" bs=4k 2>/dev/null; true) && "
+                              "exec \"$1\"",
+                              full, exe});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(out.split('\n', Qt::SkipEmptyParts), QStringList{seen});
+    if (!tempFullToo)
+        QVERIFY(QFileInfo(QDir(temp).filePath("firebird-0")).isDir());
+    else
+        QVERIFY2(QString::fromUtf8(process.readAllStandardError())
+                     .contains("no room for the engine's lock files"),
+                 "the cause is said on standard error");
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

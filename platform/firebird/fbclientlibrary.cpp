@@ -9,6 +9,8 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -36,6 +38,24 @@ int refuseShutdownOnSignal(const int reason, const int, void *)
 {
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
+
+#ifndef Q_OS_WIN
+// The lock table and the monitoring area, 1 MiB each when the engine starts, with room to
+// grow: reserved for a moment, so that a full filesystem is found before the engine maps
+// its files there.
+bool hasRoomForLocks(const QByteArray &folder)
+{
+    constexpr off_t Room = 4 << 20;
+    QByteArray probe = folder + "/.room-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    const int failed = ::posix_fallocate(fd, 0, Room);
+    ::close(fd);
+    ::unlink(probe.constData());
+    return failed == 0;
+}
+#endif
 
 // The engine's default lock folder (/tmp/firebird) is shared by every account, and the
 // first account to use it keeps the others out. Two programs still never open one file at
@@ -88,18 +108,25 @@ QString ClientLibrary::lockFolder(const QByteArray &runtimeDir, const QString &t
     return {};
 #else
     const QString runtime = QFile::decodeName(runtimeDir);
-    const QString path = !runtime.isEmpty() && QDir::isAbsolutePath(runtime)
-                             ? QDir(runtime).filePath(QStringLiteral("firebird"))
-                             : QDir(tempDir).filePath(QStringLiteral("firebird-%1").arg(uid));
-    const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), 0700);
-    // A shared place: anything already there that is not this account's own private
-    // folder (another's, a link, open to others) could be used to spoil our locks.
-    struct stat info;
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != uid || (info.st_mode & 077) != 0)
-        return {};
-    return path;
+    QStringList places;
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
+        places << QDir(runtime).filePath(QStringLiteral("firebird"));
+    places << QDir(tempDir).filePath(QStringLiteral("firebird-%1").arg(uid));
+    QString full;
+    for (const QString &path : places) {
+        const QByteArray native = QFile::encodeName(path);
+        ::mkdir(native.constData(), 0700);
+        // A shared place: anything already there that is not this account's own private
+        // folder (another's, a link, open to others) could be used to spoil our locks.
+        struct stat info;
+        if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != uid || (info.st_mode & 077) != 0)
+            return {};
+        if (hasRoomForLocks(native))
+            return path;
+        full = path;
+    }
+    throw Error("no room for the engine's lock files in " + QFile::encodeName(full).toStdString());
 #endif
 }
 

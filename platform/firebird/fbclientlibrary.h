@@ -28,8 +28,10 @@ public:
     static QString engineRoot(const QString &programFolder);
 
     // A folder for the engine's lock files that belongs to this account alone, made when
-    // missing: under runtimeDir when that is an absolute path, else under tempDir. Empty
-    // when the place is taken by anything but this account's private folder.
+    // missing: under runtimeDir when that is an absolute path, else (or when that one has
+    // no room for them) under tempDir. Empty when the place is taken by anything but this
+    // account's private folder. Throws when no private folder has room: the engine maps
+    // its lock files and would die of SIGBUS on a full filesystem.
     static QString lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
                               unsigned uid);
 

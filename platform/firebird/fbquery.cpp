@@ -422,10 +422,9 @@ void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
     } else {
         // Everything else goes as text: the engine converts.
         Param text(param.Name());
-        text.setAsString(
-            param.dateTime()
-                ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings)
-                : param.AsString());
+        text.setAsString(param.dateTime()
+                             ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings)
+                             : param.AsString());
         var.sqlsubtype = charset::Utf8;
         var.sqllen = 0;
         textFor(var, text, buf);
@@ -438,7 +437,9 @@ void Query::textFor(XSQLVAR &var, const Param &param, QByteArray &buf) const
     // The program's own text goes as UTF-8, which the engine turns into the column's set
     // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
     const bool ownText = param.charset() == Param::Text;
-    const int sent = !ownText ? param.charset() : charset::holdsBytes(column) ? column : charset::Utf8;
+    const int sent = !ownText                      ? param.charset()
+                     : charset::holdsBytes(column) ? column
+                                                   : charset::Utf8;
     buf = param.bytes();
     if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
         // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
