@@ -78,8 +78,14 @@ void endOnTerminationRequests(std::function<void()> end)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Started with it ignored (nohup, a background job): it stays ignored.
+        struct sigaction inherited = {};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 &&
+            inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 #endif
 }
 

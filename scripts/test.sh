@@ -18,4 +18,5 @@ if [ "${1:-}" = "--sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-ctest --test-dir "$dir" --output-on-failure --timeout 600
+# A tree where no test was added (a fuzzing build) must not pass as a green run.
+ctest --test-dir "$dir" --output-on-failure --timeout 600 --no-tests=error

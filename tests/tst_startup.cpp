@@ -36,6 +36,7 @@ private slots:
     void commitWithFailingWrite();
     void fullLockFolder_data();
     void fullLockFolder();
+    void keepsAnInheritedIgnore();
 };
 
 namespace {
@@ -497,6 +498,28 @@ void TestStartup::fullLockFolder()
         QVERIFY2(QString::fromUtf8(process.readAllStandardError())
                      .contains("no room for the engine's lock files"),
                  "the cause is said on standard error");
+}
+
+// Started under nohup, the hang-up of the terminal leaves the program running; it still
+// ends on SIGTERM.
+void TestStartup::keepsAnInheritedIgnore()
+{
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    sampledb::createSample(program.database());
+    QProcess process;
+    process.start("sh", {"-c", "trap '' HUP; exec \"$0\" --stay", exe});
+    QByteArray output;
+    QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput()).contains("SHOWN"),
+                              output.constData(), 30000);
+    QCOMPARE(::kill(pid_t(process.processId()), SIGHUP), 0);
+    // Handled, it would end in milliseconds.
+    QVERIFY(!process.waitForFinished(3000));
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

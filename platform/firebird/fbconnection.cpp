@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <exception>
+
 namespace fb {
 
 namespace {
@@ -51,11 +53,21 @@ void Connection::setConnected(bool connected)
     if (connected == Connected())
         return;
     if (!connected) {
+        // Every transaction is rolled back and the attachment let go whatever fails on
+        // the way; the first failure is reported afterwards.
+        std::exception_ptr failure;
         for (Transaction *t : m_transactions)
-            t->Rollback();
+            try {
+                t->Rollback();
+            } catch (const Error &) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         ISC_STATUS_ARRAY status;
         m_client->isc_detach_database(status, &m_db);
         m_db = 0; // the handle is gone whatever the engine says
+        if (failure)
+            std::rethrow_exception(failure);
         m_client->check(status);
         return;
     }

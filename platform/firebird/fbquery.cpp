@@ -361,7 +361,7 @@ int Query::RowsAffected()
         return v;
     };
     const char *p = reply + 3;
-    const char *end = p + number(reply + 1, 2);
+    const char *end = p + std::min<qint64>(number(reply + 1, 2), sizeof reply - 3);
     qint64 rows = 0;
     while (p + 3 <= end && *p != isc_info_end) {
         const char item = *p;

@@ -2,6 +2,6 @@
 
 class QWidget;
 
-// A registration window's place: centred on its owner while not maximised, opened
-// maximised over the screen's work area.
+// Where a registration window goes when it is restored from maximised: centred on its
+// owner. Showing it maximised is the opener's business.
 void placeCentredOn(QWidget *window, const QWidget *owner);
