@@ -4,7 +4,9 @@
 // --hold-boxes the boxes stay open until someone closes them; with --calendar (and --stay)
 // it opens the general data window and drops its date's calendar down, then says CALENDAR;
 // with --register TEXT it opens that window, types TEXT as the director's name, registers
-// and, once the window has closed or the boxes are done, closes the main window.
+// and, once the window has closed or the boxes are done, closes the main window; with
+// --paint it says whether the window icon was there at the first paint, and its sizes when
+// the main window closes.
 
 #include "dateedit.h"
 #include "messagebox.h"
@@ -13,6 +15,7 @@
 #include "u_principal.h"
 #include "u_reg_datos_generales.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -30,10 +33,21 @@ public:
     bool stay = false;
     bool calendar = false;
     QString director; // to register, when not empty
+    bool paint = false;
+    bool painted = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (paint && !painted && event->type() == QEvent::Paint) {
+            painted = true;
+            std::printf("FIRST PAINT icon=%d\n", int(!QApplication::windowIcon().isNull()));
+            std::fflush(stdout);
+        }
+        if (paint && event->type() == QEvent::Close && qobject_cast<TfrmPrincipal *>(watched)) {
+            std::printf("ICON sizes=%d\n", int(QApplication::windowIcon().availableSizes().size()));
+            std::fflush(stdout);
+        }
         if (event->type() == QEvent::Show) {
             // Looked at once the show has been handled, as the user would see it.
             if (auto *w = qobject_cast<TfrmPrincipal *>(watched))
@@ -44,6 +58,8 @@ protected:
                     std::fflush(stdout);
                     if (!director.isEmpty())
                         registerDirector(w, director);
+                    else if (paint)
+                        closeOnceIconed(w, 500);
                     else if (!stay)
                         w->close();
                     else if (calendar)
@@ -54,6 +70,15 @@ protected:
     }
 
 private:
+    // The icon comes a moment after the first paint; waited for, a little.
+    static void closeOnceIconed(TfrmPrincipal *w, int tries)
+    {
+        if (QApplication::windowIcon().isNull() && tries > 0)
+            QTimer::singleShot(10, w, [w, tries] { closeOnceIconed(w, tries - 1); });
+        else
+            w->close();
+    }
+
     static void registerDirector(TfrmPrincipal *w, const QString &director)
     {
         w->findChild<QPushButton *>(QStringLiteral("btnLanzarTORVIDEN"))->click();
@@ -101,6 +126,7 @@ int main(int argc, char *argv[])
     ShowReporter reporter;
     reporter.stay = app.arguments().contains(QStringLiteral("--stay"));
     reporter.calendar = app.arguments().contains(QStringLiteral("--calendar"));
+    reporter.paint = app.arguments().contains(QStringLiteral("--paint"));
     if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--register"));
         at >= 0 && at + 1 < app.arguments().size())
         reporter.director = app.arguments().at(at + 1);

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <vector>
+
 using loc::DateTimeValue;
 using loc::FormatSettings;
 
@@ -363,15 +366,25 @@ void TestDateTimeText::systemSettings()
     QVERIFY(localedef.waitForFinished(60000));
     QVERIFY2(QFileInfo(dir.filePath(name)).isDir(), localedef.readAllStandardError().constData());
 
-    const QByteArray locpath = qgetenv("LOCPATH"), lcTime = qgetenv("LC_TIME"),
-                     lcAll = qgetenv("LC_ALL");
+    // Each variable as it was, an unset one unset again.
+    struct Saved {
+        const char *name;
+        std::optional<QByteArray> value;
+    };
+    std::vector<Saved> saved;
+    for (const char *variable : {"LOCPATH", "LC_TIME", "LC_ALL"})
+        saved.push_back({variable, qEnvironmentVariableIsSet(variable)
+                                       ? std::optional(qgetenv(variable))
+                                       : std::nullopt});
     qputenv("LOCPATH", QFile::encodeName(dir.path()));
     qunsetenv("LC_ALL");
     qputenv("LC_TIME", name.toLatin1());
     const FormatSettings fs = FormatSettings::fromSystem();
-    qputenv("LOCPATH", locpath);
-    qputenv("LC_TIME", lcTime);
-    qputenv("LC_ALL", lcAll);
+    for (const Saved &variable : saved)
+        if (variable.value)
+            qputenv(variable.name, *variable.value);
+        else
+            qunsetenv(variable.name);
 
     const DateTimeValue value = at(2026, 9, 30, 14, 5, 9);
     QTEST(loc::dateTimeToStr(value, fs), "shown");

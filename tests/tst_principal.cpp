@@ -25,7 +25,7 @@ private slots:
     void showsSchoolName_data();
     void showsSchoolName();
     void idleButtonsDoNothing();
-    void iconComesWithFirstPaint();
+    void iconHasEverySize();
     void escapedExceptionReachesErrorBox_data();
     void escapedExceptionReachesErrorBox();
 
@@ -167,14 +167,14 @@ void TestPrincipal::showsSchoolName()
 }
 
 // The program's icon in every size is set once the first window has painted, not before.
-void TestPrincipal::iconComesWithFirstPaint()
+// Once a window has painted, the icon is there in all its sizes (that it waits for the
+// first paint is seen in a fresh process, tst_startup).
+void TestPrincipal::iconHasEverySize()
 {
     const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
-    if (QApplication::windowIcon().isNull()) {
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        QTRY_VERIFY(!QApplication::windowIcon().isNull());
-    }
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
     QCOMPARE(m_window->windowIcon().availableSizes(), sizes);
     QCOMPARE(QApplication::windowIcon().pixmap(48).size(), QSize(48, 48));

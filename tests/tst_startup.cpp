@@ -24,6 +24,8 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void startsOnlyWithDatabase_data();
     void startsOnlyWithDatabase();
     void endsCleanlyOnSignals_data();
@@ -37,6 +39,11 @@ private slots:
     void fullLockFolder_data();
     void fullLockFolder();
     void keepsAnInheritedIgnore();
+    void passesOverALibraryThatIsNoClient();
+    void iconComesAfterFirstPaint();
+
+private:
+    bool m_sharedLockFolderWasThere = false;
 };
 
 namespace {
@@ -52,12 +59,17 @@ constexpr gid_t NoGroup = 65534;
 
 // Starts the probe as the given account ("root" or "nobody"), with the engine left to
 // choose its lock folder: no FIREBIRD_LOCK, and XDG_RUNTIME_DIR only when given.
+// Where a program without a session folder keeps its lock files: any account may make its
+// folder here, and it all goes when the tests end.
+std::unique_ptr<QTemporaryDir> probeTemp;
+
 void startProbe(QProcess &process, const QString &exe, const QString &account,
                 const QString &runtimeDir = {}, const QStringList &arguments = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("FIREBIRD_LOCK");
     env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", probeTemp->path());
     if (!runtimeDir.isEmpty())
         env.insert("XDG_RUNTIME_DIR", runtimeDir);
     process.setProcessEnvironment(env);
@@ -91,6 +103,22 @@ const QStringList Started{"SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ G
 const QStringList Refused{"BOX caption=Error text=Imposible Acceder a la Información"};
 
 } // namespace
+
+void TestStartup::initTestCase()
+{
+    probeTemp = std::make_unique<QTemporaryDir>();
+    QVERIFY(probeTemp->isValid());
+    QVERIFY(QFile::setPermissions(probeTemp->path(), QFile::Permissions(0x7777)));
+    m_sharedLockFolderWasThere = QFileInfo::exists("/tmp/firebird");
+}
+
+// The machine as it was found.
+void TestStartup::cleanupTestCase()
+{
+    probeTemp.reset();
+    if (!m_sharedLockFolderWasThere)
+        QDir("/tmp/firebird").removeRecursively();
+}
 
 void TestStartup::startsOnlyWithDatabase_data()
 {
@@ -520,6 +548,37 @@ void TestStartup::keepsAnInheritedIgnore()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+// A library of the client's name beside the program that lacks its entry points is passed
+// over for the next place the client is found.
+void TestStartup::passesOverALibraryThatIsNoClient()
+{
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(QFile::copy(FAULTY_WRITE, program.file("libfbclient.so.2")));
+    sampledb::createSample(program.database());
+    int exitCode = -1;
+    QCOMPARE(runProbe(exe, "root", exitCode), Started);
+    QCOMPARE(exitCode, 0);
+}
+
+// Decoding the icon waits for the first paint, and the icon comes with all its sizes.
+void TestStartup::iconComesAfterFirstPaint()
+{
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    sampledb::createSample(program.database());
+    QProcess process;
+    process.start(exe, {"--paint"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter("ICON").value(0), QString("ICON sizes=6"));
+    QCOMPARE(lines.filter("FIRST PAINT"), QStringList{"FIRST PAINT icon=0"});
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

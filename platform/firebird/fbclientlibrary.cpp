@@ -19,6 +19,15 @@ namespace fb {
 
 namespace {
 
+void closeLibrary(void *handle)
+{
+#ifdef Q_OS_WIN
+    FreeLibrary(static_cast<HMODULE>(handle));
+#else
+    dlclose(handle);
+#endif
+}
+
 void *openLibrary(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -136,7 +145,9 @@ QStringList ClientLibrary::candidateNames()
     return {QStringLiteral("fbembed.dll"), QStringLiteral("fbclient.dll"),
             QStringLiteral("gds32.dll")};
 #else
-    return {QStringLiteral("libfbembed.so.2.5"), QStringLiteral("libfbclient.so.2"),
+    // Firebird 3's client first: the 2.5 embedded engine cannot open the database's
+    // on-disk structure.
+    return {QStringLiteral("libfbclient.so.2"), QStringLiteral("libfbembed.so.2.5"),
             QStringLiteral("libgds.so.0")};
 #endif
 }
@@ -160,15 +171,23 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
                 continue;
             if (path != name)
                 useEngineBeside(programFolder);
-            if (void *handle = openLibrary(path)) {
-                std::shared_ptr<const ClientLibrary> lib(new ClientLibrary(handle, path));
-                ISC_STATUS_ARRAY status;
-                lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation,
-                                          nullptr);
-                lib->check(status);
-                loaded.insert(programFolder, lib);
-                return lib;
+            void *handle = openLibrary(path);
+            if (!handle)
+                continue;
+            std::shared_ptr<const ClientLibrary> lib;
+            try {
+                lib.reset(new ClientLibrary(handle, path));
+            } catch (const Error &) {
+                // Not the client library we need (an entry point missing): the next name.
+                closeLibrary(handle);
+                continue;
             }
+            ISC_STATUS_ARRAY status;
+            lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation,
+                                      nullptr);
+            lib->check(status);
+            loaded.insert(programFolder, lib);
+            return lib;
         }
     }
     throw Error("no Firebird client library could be loaded (tried " +
