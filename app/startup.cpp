@@ -127,6 +127,17 @@ void freeWindowsAndData()
 
 } // namespace
 
+bool startProgram(const QString &folder, const loc::FormatSettings &formats)
+{
+    d_datos = new Td_datos(folder, formats);
+    d_datos->startConnecting();
+    frmPrincipal = new TfrmPrincipal;
+    if (d_datos->Conectar() == 1)
+        return true;
+    freeWindowsAndData();
+    return false;
+}
+
 int runProgram(TApplication &app)
 {
     try {
@@ -142,13 +153,8 @@ int runProgram(TApplication &app)
         // reaches the session bus first: that may start the bus, which forks the process,
         // and a copy made while the engine opens the database would hold its lock.
         QAccessible::isActive();
-        d_datos = new Td_datos;
-        d_datos->startConnecting();
-        frmPrincipal = new TfrmPrincipal;
-        if (d_datos->Conectar() != 1) {
-            freeWindowsAndData();
+        if (!startProgram())
             return 0;
-        }
         frmPrincipal->showMaximized();
         const int code = app.exec();
         freeWindowsAndData();

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "formatsettings.h"
+
 #include <QApplication>
 
 namespace startup_detail {
 // Made before the QApplication part of TApplication, while the process has no other
 // thread: the database engine's client library is loaded then, as it sets the environment
 // the engine reads, which must not change once other threads may read it.
-struct EngineFirst
-{
+struct EngineFirst {
     EngineFirst();
 };
 } // namespace startup_detail
@@ -27,3 +28,10 @@ public:
 // Main window, data module, connection, and the event loop only when connected.
 // Returns the exit code.
 int runProgram(TApplication &app);
+
+// The start-up order, kept in this one place: the data module for the program in
+// 'folder' (the executable's when empty) starts connecting on a thread of its own, the
+// main window is made hidden meanwhile, and then the connection is waited for. True with
+// d_datos connected and frmPrincipal made; false, both freed, once the box has been shown.
+bool startProgram(const QString &folder = {},
+                  const loc::FormatSettings &formats = loc::FormatSettings::fromSystem());

@@ -39,10 +39,8 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     sampledb::createSample(folder.filePath("KUVENTA20.GDB"));
     messages::setHook([](QMessageBox &) { return QMessageBox::Ok; });
-    d_datos = new Td_datos(folder.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'});
-    if (d_datos->Conectar() != 1)
+    if (!startProgram(folder.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'}))
         return 1;
-    frmPrincipal = new TfrmPrincipal;
     frmPrincipal->show();
     QCoreApplication::processEvents();
     auto *open = frmPrincipal->findChild<QPushButton *>("btnLanzarTORVIDEN");

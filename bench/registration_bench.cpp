@@ -40,10 +40,8 @@ int main(int argc, char *argv[])
             boxShownAt = clock.nsecsElapsed() / 1e6;
         return QMessageBox::Ok;
     });
-    d_datos = new Td_datos(programDir.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'});
-    if (d_datos->Conectar() != 1)
+    if (!startProgram(programDir.path(), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'}))
         return 1;
-    frmPrincipal = new TfrmPrincipal;
     frmPrincipal->show();
     QCoreApplication::processEvents();
 

@@ -3,6 +3,11 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ]; then
+    echo "scripts/test.sh must run as root: tests start the program as user nobody and" \
+        "mount filesystems in a namespace of their own." >&2
+    exit 1
+fi
 scripts/install-deps.sh
 scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen

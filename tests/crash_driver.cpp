@@ -42,10 +42,8 @@ int main(int argc, char *argv[])
         }
         return QMessageBox::Ok;
     });
-    d_datos = new Td_datos(QString::fromLocal8Bit(argv[1]), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'});
-    if (d_datos->Conectar() != 1)
+    if (!startProgram(QString::fromLocal8Bit(argv[1]), {"dd/mm/yyyy", '/', "hh:nn:ss", ':'}))
         return 1;
-    frmPrincipal = new TfrmPrincipal;
     frmPrincipal->show();
     std::printf("READY\n");
     std::fflush(stdout);
@@ -53,7 +51,8 @@ int main(int argc, char *argv[])
         frmPrincipal->findChild<QPushButton *>("btnLanzarTORVIDEN")->click();
         TfrmReg_Generales *w = frmReg_Generales;
         const QStringList &row = Rows[i % 2];
-        const char *edits[] = {"edtCiclo", "", "edtCCT", "edtEscuela", "edtDirector", "edtProfesor"};
+        const char *edits[] = {"edtCiclo",    "",           "edtCCT", "edtEscuela",
+                               "edtDirector", "edtProfesor"};
         for (int c = 0; c < 6; ++c)
             if (*edits[c])
                 w->findChild<QLineEdit *>(edits[c])->setText(row[c]);

@@ -1,6 +1,7 @@
 #include "programfixture.h"
 
 #include "sampledb.h"
+#include "startup.h"
 #include "u_datos.h"
 #include "u_principal.h"
 
@@ -13,11 +14,9 @@ RunningProgram::RunningProgram(const QStringList &setup, bool showMain,
     sampledb::createSample(m_folder.database());
     for (const QString &sql : setup)
         execute(m_folder.database(), sql);
-    d_datos = new Td_datos(m_folder.path(), formats);
-    if (d_datos->Conectar() != 1)
+    if (!startProgram(m_folder.path(), formats))
         qFatal("the sample database did not connect");
-    m_main = std::make_unique<TfrmPrincipal>();
-    frmPrincipal = m_main.get();
+    m_main.reset(frmPrincipal);
     if (showMain) {
         m_main->show();
         if (!QTest::qWaitForWindowExposed(m_main.get()))

@@ -183,30 +183,29 @@ void TestDateTimeText::fromStrftime_data()
     QTest::newRow("en_US, 12-hour") << "%m/%d/%Y"
                                     << "%r"
                                     << "mm/dd/yyyy" << QChar('/') << "hh:nn:ss AM/PM" << QChar(':');
-    QTest::newRow("time zone dropped") << "%d/%m/%Y"
-                                       << "%Z %I:%M:%S %p %Z"
-                                       << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss AM/PM"
-                                       << QChar(':');
-    QTest::newRow("fi_FI, same separators") << "%d.%m.%Y"
-                                            << "%H.%M.%S"
-                                            << "dd/mm/yyyy" << QChar('.') << "hh:nn:ss"
-                                            << QChar('.');
-    QTest::newRow("lv_LV, trailing separator") << "%Y.%m.%d."
-                                               << "%T"
-                                               << "yyyy/mm/dd." << QChar('.') << "hh:nn:ss"
-                                               << QChar(':');
+    QTest::newRow("time zone dropped")
+        << "%d/%m/%Y"
+        << "%Z %I:%M:%S %p %Z"
+        << "dd/mm/yyyy" << QChar('/') << "hh:nn:ss AM/PM" << QChar(':');
+    QTest::newRow("fi_FI, same separators")
+        << "%d.%m.%Y"
+        << "%H.%M.%S"
+        << "dd/mm/yyyy" << QChar('.') << "hh:nn:ss" << QChar('.');
+    QTest::newRow("lv_LV, trailing separator")
+        << "%Y.%m.%d."
+        << "%T"
+        << "yyyy/mm/dd." << QChar('.') << "hh:nn:ss" << QChar(':');
     QTest::newRow("ta_IN, AM/PM first") << "%-d/%-m/%y"
                                         << "%p %I:%M:%S %Z"
-                                        << "d/m/yy" << QChar('/') << "AM/PM hh:nn:ss"
-                                        << QChar(':');
+                                        << "d/m/yy" << QChar('/') << "AM/PM hh:nn:ss" << QChar(':');
     QTest::newRow("ja_JP, letters between the numbers")
         << "%Y年%m月%d日"
         << "%H時%M分%S秒"
         << "yyyy\"年\"mm\"月\"dd\"日\"" << QChar('/') << "hh\"時\"nn\"分\"ss\"秒\"" << QChar(':');
-    QTest::newRow("eu_ES, literal letters") << "%a, %Y.eko %bren %da"
-                                            << "%T"
-                                            << "ddd, yyyy\".eko \"mmm\"ren \"dd\"a\"" << QChar('/')
-                                            << "hh:nn:ss" << QChar(':');
+    QTest::newRow("eu_ES, literal letters")
+        << "%a, %Y.eko %bren %da"
+        << "%T"
+        << "ddd, yyyy\".eko \"mmm\"ren \"dd\"a\"" << QChar('/') << "hh:nn:ss" << QChar(':');
     QTest::newRow("fo_FO, two marks") << "%d/%m-%Y"
                                       << "%T"
                                       << "dd/mm-yyyy" << QChar('/') << "hh:nn:ss" << QChar(':');
@@ -214,14 +213,14 @@ void TestDateTimeText::fromStrftime_data()
         << "%d. %b %Y"
         << "kl. %H.%M %z"
         << "dd. mmm yyyy" << QChar('/') << "\"kl. \"hh:nn" << QChar('.');
-    QTest::newRow("sl_SI, blank after the mark") << "%d. %m. %Y"
-                                                 << "%T"
-                                                 << "dd/ mm/ yyyy" << QChar('.') << "hh:nn:ss"
-                                                 << QChar(':');
-    QTest::newRow("century and year") << "%OC%Oy %b %Od %A"
-                                      << "%OH:%OM:%OS"
-                                      << "yyyy mmm dd dddd" << QChar('/') << "hh:nn:ss"
-                                      << QChar(':');
+    QTest::newRow("sl_SI, blank after the mark")
+        << "%d. %m. %Y"
+        << "%T"
+        << "dd/ mm/ yyyy" << QChar('.') << "hh:nn:ss" << QChar(':');
+    QTest::newRow("century and year")
+        << "%OC%Oy %b %Od %A"
+        << "%OH:%OM:%OS"
+        << "yyyy mmm dd dddd" << QChar('/') << "hh:nn:ss" << QChar(':');
 }
 
 void TestDateTimeText::fromStrftime()

@@ -1,32 +1,13 @@
 #include "fbquery.h"
 
 #include "fbcharset.h"
+#include "fbconvert.h"
 
 #include <cstring>
 
 namespace fb {
 
 namespace {
-
-constexpr int JulianDayOfEngineEpoch = 2400001; // 1858-11-17, day 0 of ISC_DATE
-
-std::optional<qint64> parseDecimal(const QByteArray &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qsizetype i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i == text.size() || text.size() - i > 18)
-        return std::nullopt;
-    for (qsizetype j = i; j < text.size(); ++j)
-        if (text[j] < '0' || text[j] > '9')
-            return std::nullopt;
-    return text.toLongLong();
-}
-
-Error invalidInteger(const QByteArray &text)
-{
-    return Error("\"" + text.toStdString() + "\" is an invalid integer");
-}
 
 struct XsqldaArea {
     std::unique_ptr<char[]> area;
@@ -39,41 +20,6 @@ struct XsqldaArea {
         da->sqln = short(std::max(count, 1));
     }
 };
-
-qint64 integerOf(const char *data, short type)
-{
-    switch (type) {
-    case SQL_SHORT: {
-        ISC_SHORT v;
-        std::memcpy(&v, data, sizeof v);
-        return v;
-    }
-    case SQL_LONG: {
-        ISC_LONG v;
-        std::memcpy(&v, data, sizeof v);
-        return v;
-    }
-    default: {
-        ISC_INT64 v;
-        std::memcpy(&v, data, sizeof v);
-        return v;
-    }
-    }
-}
-
-QString scaled(qint64 v, short scale)
-{
-    if (scale >= 0) {
-        QString s = QString::number(v);
-        return scale ? s + QString(scale, QLatin1Char('0')) : s;
-    }
-    const bool negative = v < 0;
-    // From the unsigned magnitude: the smallest value has no positive counterpart.
-    const quint64 magnitude = negative ? 0 - quint64(v) : quint64(v);
-    QString digits = QString::number(magnitude).rightJustified(-scale + 1, QLatin1Char('0'));
-    digits.insert(digits.size() + scale, QLatin1Char('.'));
-    return negative ? QLatin1Char('-') + digits : digits;
-}
 
 } // namespace
 
@@ -104,7 +50,7 @@ QString Field::AsString() const
         return {};
     if (c->type == SQL_TEXT || c->type == SQL_VARYING)
         return charset::decode(AsBytes(), c->charset);
-    return m_query.columnText(*c);
+    return convert::columnText(c->data, c->type, c->scale, m_query.m_database->FormatSettings);
 }
 
 QByteArray Field::AsBytes() const
@@ -149,15 +95,15 @@ int Field::AsInteger() const
     const auto *c = m_query.column(m_column);
     if (m_kind == Kind::String) {
         const QByteArray text = AsString().toUtf8();
-        const auto v = parseDecimal(text);
+        const auto v = convert::parseDecimal(text);
         if (!v || *v < INT_MIN || *v > INT_MAX)
-            throw invalidInteger(text);
+            throw convert::invalidInteger(text);
         return int(*v);
     }
     if (!c || c->isNull)
         return 0;
     if (c->type == SQL_SHORT || c->type == SQL_LONG || c->type == SQL_INT64)
-        return int(integerOf(c->data.constData(), c->type));
+        return int(convert::integerOf(c->data.constData(), c->type));
     throw Error("field " + m_fieldName.toStdString() + " cannot be read as an integer");
 }
 
@@ -168,7 +114,7 @@ std::optional<loc::DateTimeValue> Field::AsDateTime() const
         return std::nullopt;
     if (c->type != SQL_TIMESTAMP && c->type != SQL_TYPE_DATE)
         throw Error("field " + m_fieldName.toStdString() + " is not a date");
-    return Query::dateTimeOf(*c);
+    return convert::dateTimeOf(c->data, c->type);
 }
 
 // ---- Param -------------------------------------------------------------------------------
@@ -383,83 +329,6 @@ void Query::Close()
     m_row.clear();
 }
 
-void Query::convert(XSQLVAR &var, const Param &param, QByteArray &buf) const
-{
-    const short type = var.sqltype & ~1;
-    if (param.IsNull()) {
-        *var.sqlind = -1;
-        var.sqltype = short(type | 1);
-        buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
-    } else if ((type == SQL_TEXT || type == SQL_VARYING) && !param.dateTime()) {
-        textFor(var, param, buf);
-    } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
-        // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
-        const auto v = param.dateTime() ? std::nullopt : parseDecimal(param.bytes());
-        if (!v)
-            throw invalidInteger(param.bytes());
-        const ISC_INT64 value = *v;
-        buf = QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
-        var.sqltype = SQL_INT64 | 1;
-        var.sqllen = sizeof value;
-    } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
-        const auto v = param.dateTime()
-                           ? param.dateTime()
-                           : loc::strToDateTime(param.AsString(), m_database->FormatSettings,
-                                                QDate::currentDate());
-        if (!v)
-            throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
-        ISC_TIMESTAMP ts;
-        ts.timestamp_date = ISC_DATE(v->date.toJulianDay() - JulianDayOfEngineEpoch);
-        ts.timestamp_time = v->ticks;
-        if (type == SQL_TIMESTAMP) {
-            buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
-            var.sqllen = sizeof ts;
-        } else {
-            buf = QByteArray(reinterpret_cast<const char *>(&ts.timestamp_date), sizeof(ISC_DATE));
-            var.sqllen = sizeof(ISC_DATE);
-        }
-        var.sqltype = short(type | 1);
-    } else {
-        // Everything else goes as text: the engine converts.
-        Param text(param.Name());
-        text.setAsString(param.dateTime()
-                             ? loc::dateTimeToStr(*param.dateTime(), m_database->FormatSettings)
-                             : param.AsString());
-        var.sqlsubtype = charset::Utf8;
-        var.sqllen = 0;
-        textFor(var, text, buf);
-    }
-}
-
-void Query::textFor(XSQLVAR &var, const Param &param, QByteArray &buf) const
-{
-    const int column = var.sqlsubtype & 0xFF;
-    // The program's own text goes as UTF-8, which the engine turns into the column's set
-    // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
-    const bool ownText = param.charset() == Param::Text;
-    const int sent = !ownText                      ? param.charset()
-                     : charset::holdsBytes(column) ? column
-                                                   : charset::Utf8;
-    buf = param.bytes();
-    if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
-        // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
-        const int holds = var.sqllen / charset::bytesPerCharacter(column);
-        const bool inBytes = charset::holdsBytes(column);
-        const QByteArray cut = charset::leftCharacters(buf, inBytes ? charset::None : sent, holds);
-        if (inBytes && cut.size() < buf.size() && (ownText || charset::isUtf8(sent)) &&
-            (static_cast<unsigned char>(buf[cut.size()]) & 0xC0) == 0x80)
-            throw Error("parameter " + param.Name().toStdString() +
-                        " would be cut inside a letter");
-        buf = cut;
-    }
-    if (buf.size() > 32765)
-        throw Error("parameter " + param.Name().toStdString() + " is too long");
-    var.sqltype = SQL_TEXT | 1;
-    var.sqllen = short(buf.size());
-    var.sqlsubtype = short(sent);
-    var.sqlscale = 0;
-}
-
 void Query::bindFields()
 {
     for (Field *f : m_fields) {
@@ -491,7 +360,8 @@ void Query::execute(bool fetchFirst)
         XSQLVAR &var = m_input->sqlvar[i];
         var = m_inputDescribed[i];
         var.sqlind = &indicators[i];
-        convert(var, ParamByName(m_parsed.markerNames[i]), buffers[i]);
+        convert::toParameter(var, ParamByName(m_parsed.markerNames[i]), m_database->FormatSettings,
+                             buffers[i]);
         if (buffers[i].isEmpty())
             buffers[i].resize(1); // sqldata must point somewhere even for an empty text
         var.sqldata = buffers[i].data();
@@ -551,48 +421,11 @@ void Query::fetchFirstRow()
     m_active = true;
 }
 
-loc::DateTimeValue Query::dateTimeOf(const Column &c)
-{
-    loc::DateTimeValue v;
-    ISC_TIMESTAMP ts{};
-    const size_t size = c.type == SQL_TIMESTAMP ? sizeof ts : sizeof(ISC_DATE);
-    if (size_t(c.data.size()) < size)
-        return v;
-    std::memcpy(&ts, c.data.constData(), size);
-    v.date = QDate::fromJulianDay(qint64(ts.timestamp_date) + JulianDayOfEngineEpoch);
-    v.ticks = c.type == SQL_TIMESTAMP ? ts.timestamp_time : 0;
-    return v;
-}
-
 const Query::Column *Query::column(int index) const
 {
     if (!m_active || !m_hasRow || index < 0 || index >= m_row.size())
         return nullptr;
     return &m_row[index];
-}
-
-QString Query::columnText(const Column &c) const
-{
-    const char *data = c.data.constData();
-    switch (c.type) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: return scaled(integerOf(data, c.type), c.scale);
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, data, sizeof v);
-        return QString::number(v);
-    }
-    case SQL_DOUBLE: {
-        double v;
-        std::memcpy(&v, data, sizeof v);
-        return QString::number(v);
-    }
-    case SQL_BOOLEAN: return data[0] ? QStringLiteral("True") : QStringLiteral("False");
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE: return loc::dateTimeToStr(dateTimeOf(c), m_database->FormatSettings);
-    default: return {};
-    }
 }
 
 } // namespace fb

@@ -166,14 +166,9 @@ private:
 
     void prepare();
     void execute(bool fetchFirst);
-    void convert(XSQLVAR &var, const Param &param, QByteArray &buffer) const;
-    // A text parameter for a text column, in the character set it goes as.
-    void textFor(XSQLVAR &var, const Param &param, QByteArray &buffer) const;
     void bindFields();
     void fetchFirstRow();
     const Column *column(int index) const;
-    static loc::DateTimeValue dateTimeOf(const Column &c);
-    QString columnText(const Column &c) const;
     void requireReady();
 
     Connection *m_database;

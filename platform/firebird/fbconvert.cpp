@@ -1,0 +1,182 @@
+#include "fbconvert.h"
+
+#include "fbcharset.h"
+#include "fbquery.h"
+
+#include <cstring>
+
+namespace fb::convert {
+
+namespace {
+
+// A text parameter for a text column, in the character set it goes as.
+void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
+{
+    const int column = var.sqlsubtype & 0xFF;
+    // The program's own text goes as UTF-8, which the engine turns into the column's set
+    // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
+    const bool ownText = param.charset() == Param::Text;
+    const int sent = !ownText                      ? param.charset()
+                     : charset::holdsBytes(column) ? column
+                                                   : charset::Utf8;
+    buf = param.bytes();
+    if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
+        // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
+        const int holds = var.sqllen / charset::bytesPerCharacter(column);
+        const bool inBytes = charset::holdsBytes(column);
+        const QByteArray cut = charset::leftCharacters(buf, inBytes ? charset::None : sent, holds);
+        if (inBytes && cut.size() < buf.size() && (ownText || charset::isUtf8(sent)) &&
+            (static_cast<unsigned char>(buf[cut.size()]) & 0xC0) == 0x80)
+            throw Error("parameter " + param.Name().toStdString() +
+                        " would be cut inside a letter");
+        buf = cut;
+    }
+    if (buf.size() > 32765)
+        throw Error("parameter " + param.Name().toStdString() + " is too long");
+    var.sqltype = SQL_TEXT | 1;
+    var.sqllen = short(buf.size());
+    var.sqlsubtype = short(sent);
+    var.sqlscale = 0;
+}
+
+} // namespace
+
+std::optional<qint64> parseDecimal(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size() || text.size() - i > 18)
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9')
+            return std::nullopt;
+    return text.toLongLong();
+}
+
+Error invalidInteger(const QByteArray &text)
+{
+    return Error("\"" + text.toStdString() + "\" is an invalid integer");
+}
+
+qint64 integerOf(const char *data, short type)
+{
+    switch (type) {
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    default: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    }
+}
+
+QString scaled(qint64 v, short scale)
+{
+    if (scale >= 0) {
+        QString s = QString::number(v);
+        return scale ? s + QString(scale, QLatin1Char('0')) : s;
+    }
+    const bool negative = v < 0;
+    // From the unsigned magnitude: the smallest value has no positive counterpart.
+    const quint64 magnitude = negative ? 0 - quint64(v) : quint64(v);
+    QString digits = QString::number(magnitude).rightJustified(-scale + 1, QLatin1Char('0'));
+    digits.insert(digits.size() + scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &formats,
+                 QByteArray &buf)
+{
+    const short type = var.sqltype & ~1;
+    if (param.IsNull()) {
+        *var.sqlind = -1;
+        var.sqltype = short(type | 1);
+        buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
+    } else if ((type == SQL_TEXT || type == SQL_VARYING) && !param.dateTime()) {
+        textFor(var, param, buf);
+    } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
+        // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
+        const auto v = param.dateTime() ? std::nullopt : parseDecimal(param.bytes());
+        if (!v)
+            throw invalidInteger(param.bytes());
+        const ISC_INT64 value = *v;
+        buf = QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+        var.sqltype = SQL_INT64 | 1;
+        var.sqllen = sizeof value;
+    } else if (type == SQL_TIMESTAMP || type == SQL_TYPE_DATE) {
+        const auto v = param.dateTime()
+                           ? param.dateTime()
+                           : loc::strToDateTime(param.AsString(), formats, QDate::currentDate());
+        if (!v)
+            throw Error("\"" + param.bytes().toStdString() + "\" is not a valid date and time");
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = ISC_DATE(v->date.toJulianDay() - JulianDayOfEngineEpoch);
+        ts.timestamp_time = v->ticks;
+        if (type == SQL_TIMESTAMP) {
+            buf = QByteArray(reinterpret_cast<const char *>(&ts), sizeof ts);
+            var.sqllen = sizeof ts;
+        } else {
+            buf = QByteArray(reinterpret_cast<const char *>(&ts.timestamp_date), sizeof(ISC_DATE));
+            var.sqllen = sizeof(ISC_DATE);
+        }
+        var.sqltype = short(type | 1);
+    } else {
+        // Everything else goes as text: the engine converts.
+        Param text(param.Name());
+        text.setAsString(param.dateTime() ? loc::dateTimeToStr(*param.dateTime(), formats)
+                                          : param.AsString());
+        var.sqlsubtype = charset::Utf8;
+        var.sqllen = 0;
+        textFor(var, text, buf);
+    }
+}
+
+loc::DateTimeValue dateTimeOf(const QByteArray &data, short type)
+{
+    loc::DateTimeValue v;
+    ISC_TIMESTAMP ts{};
+    const size_t size = type == SQL_TIMESTAMP ? sizeof ts : sizeof(ISC_DATE);
+    if (size_t(data.size()) < size)
+        return v;
+    std::memcpy(&ts, data.constData(), size);
+    v.date = QDate::fromJulianDay(qint64(ts.timestamp_date) + JulianDayOfEngineEpoch);
+    v.ticks = type == SQL_TIMESTAMP ? ts.timestamp_time : 0;
+    return v;
+}
+
+QString columnText(const QByteArray &bytes, short type, short scale,
+                   const loc::FormatSettings &formats)
+{
+    const char *data = bytes.constData();
+    switch (type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return scaled(integerOf(data, type), scale);
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, data, sizeof v);
+        return QString::number(v);
+    }
+    case SQL_DOUBLE: {
+        double v;
+        std::memcpy(&v, data, sizeof v);
+        return QString::number(v);
+    }
+    case SQL_BOOLEAN: return data[0] ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE: return loc::dateTimeToStr(dateTimeOf(bytes, type), formats);
+    default: return {};
+    }
+}
+
+} // namespace fb::convert
