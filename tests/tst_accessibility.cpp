@@ -19,6 +19,10 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 // What a screen reader hears and what the keyboard does, in the program's own windows.
 class TestAccessibility : public QObject
 {
@@ -39,6 +43,8 @@ private slots:
     void schoolNameIsNeverLost();
     void calendarFromTheKeyboard_data();
     void calendarFromTheKeyboard();
+    void textQuestionsAnswer_data();
+    void textQuestionsAnswer();
 
 private:
     TfrmReg_Generales *openGenerales()
@@ -273,6 +279,97 @@ void TestAccessibility::calendarFromTheKeyboard()
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("23/10/2026"));
     QTRY_COMPARE(w->focusWidget(), edit);
+}
+
+void TestAccessibility::textQuestionsAnswer_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cycle") << "edtCiclo"
+                           << "2026-2027";
+    QTest::newRow("school, words and accents") << "edtEscuela"
+                                               << "ESC. PRIM. BENITO JUÁREZ GARCÍA";
+    QTest::newRow("CCT with its padding") << "edtCCT"
+                                          << "AB        ";
+    QTest::newRow("date") << "edtFec_Estadistica"
+                          << "30/09/2026";
+    QTest::newRow("grade's edit") << "cmbGrado"
+                                  << "3-Tercero";
+    QTest::newRow("group's edit, one letter") << "cmbGrupo"
+                                              << "B";
+    QTest::newRow("shift's edit") << "cmbTurno"
+                                  << "1-Matutino";
+    QTest::newRow("empty") << "edtProfesor"
+                           << "";
+}
+
+// Whatever a screen reader asks of an edit's text, at any offset, one past the end
+// included, with any boundary, it is answered at once and consistently; the attribute
+// run covers the whole text.
+void TestAccessibility::textQuestionsAnswer()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    QLineEdit *edit = w->findChild<QLineEdit *>(control);
+    if (!edit) {
+        if (auto *date = w->findChild<DateEdit *>(control))
+            edit = date->lineEdit();
+        else
+            edit = w->findChild<QComboBox *>(control)->lineEdit();
+    }
+    edit->setText(text);
+    QAccessibleTextInterface *t = of(edit)->textInterface();
+    QVERIFY(t);
+    const int n = t->characterCount();
+    QCOMPARE(t->text(0, n), text);
+
+    // A question that never returns fails the test instead of hanging it.
+    std::atomic<bool> answered = false;
+    std::thread watchdog([&answered] {
+        for (int i = 0; i < 300 && !answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!answered) {
+            std::fprintf(stderr, "a text question did not return\n");
+            std::abort();
+        }
+    });
+    const QAccessible::TextBoundaryType kinds[] = {
+        QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+    QStringList faults;
+    for (QAccessible::TextBoundaryType kind : kinds)
+        for (int offset = -2; offset <= n + 1; ++offset)
+            for (int question = 0; question < 3; ++question) {
+                int start = -5, end = -5;
+                const QString got = question == 0 ? t->textAtOffset(offset, kind, &start, &end)
+                                    : question == 1
+                                        ? t->textBeforeOffset(offset, kind, &start, &end)
+                                        : t->textAfterOffset(offset, kind, &start, &end);
+                if (start < 0 || end < start || end > n || got != text.mid(start, end - start))
+                    faults << QString("kind %1 offset %2 question %3: [%4, %5) \"%6\"")
+                                  .arg(kind)
+                                  .arg(offset)
+                                  .arg(question)
+                                  .arg(start)
+                                  .arg(end)
+                                  .arg(got);
+            }
+    // The last word is there when asked for at the end, as Orca does.
+    int start = 0, end = 0;
+    const QString last = t->textAtOffset(n, QAccessible::WordBoundary, &start, &end);
+    answered = true;
+    watchdog.join();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join("; ")));
+    if (n > 0)
+        QVERIFY2(!last.trimmed().isEmpty() || text.endsWith(' '), qPrintable(last));
+    for (int offset : {0, n / 2, n}) {
+        int runStart = -1, runEnd = -1;
+        t->attributes(offset, &runStart, &runEnd);
+        QCOMPARE(runStart, 0);
+        QCOMPARE(runEnd, n);
+    }
 }
 
 int main(int argc, char *argv[])
