@@ -48,6 +48,8 @@ void TfrmPrincipal::setEscuela(const QString &name)
     // The panel cuts a long name; the whole of it is still there to hover or to hear.
     ui->lblEscuela->setToolTip(name);
     ui->lblEscuela->setAccessibleDescription(name);
+    // Heard with the window as it opens: the school the data belongs to.
+    setAccessibleDescription(QStringLiteral("Escuela: ") + name);
 }
 
 QString TfrmPrincipal::escuela() const

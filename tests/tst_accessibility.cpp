@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -43,6 +44,7 @@ private slots:
     void schoolNameIsNeverLost();
     void calendarFromTheKeyboard_data();
     void calendarFromTheKeyboard();
+    void heardAsSeen();
     void textQuestionsAnswer_data();
     void textQuestionsAnswer();
 
@@ -249,13 +251,17 @@ void TestAccessibility::calendarFromTheKeyboard()
     QVERIFY(open());
     QTRY_VERIFY(date->calendar()->isVisible());
     QCOMPARE(date->calendar()->selectedDate(), QDate(2026, 9, 15));
-    // A screen reader hears the whole date of the day under focus.
+    // A screen reader hears the whole date of the day under focus, one day at a time: the
+    // days are a list's items, not a table's cells read a week at once.
     auto focusedDay = [] {
         QAccessibleInterface *a =
             QAccessible::queryAccessibleInterface(QApplication::focusWidget());
-        return a && a->tableInterface() ? a->tableInterface()->selectedCells().value(0) : nullptr;
+        return a && a->role() == QAccessible::List && !a->tableInterface() ? a->focusChild()
+                                                                           : nullptr;
     };
     QVERIFY(focusedDay());
+    QCOMPARE(focusedDay()->role(), QAccessible::ListItem);
+    QVERIFY(focusedDay()->state().focused);
     QCOMPARE(focusedDay()->text(QAccessible::Name), QString("martes, 15 de septiembre de 2026"));
     for (const char *button : {"Mes anterior", "Mes siguiente"}) {
         const auto named = date->calendar()->findChildren<QToolButton *>();
@@ -279,6 +285,33 @@ void TestAccessibility::calendarFromTheKeyboard()
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("23/10/2026"));
     QTRY_COMPARE(w->focusWidget(), edit);
+}
+
+// What a sighted teacher sees without moving is heard too: the school with the main
+// window, the sections' titles, that the date has a calendar, a grid without rows.
+void TestAccessibility::heardAsSeen()
+{
+    QCOMPARE(of(&m_program->main())->text(QAccessible::Description),
+             QString("Escuela: ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+    TfrmReg_Generales *generales = openGenerales();
+    QVERIFY(generales);
+    for (const char *name : {"GroupBox3", "GroupBox4", "GroupBox5"}) {
+        auto *box = generales->findChild<QGroupBox *>(name);
+        QAccessibleInterface *a = of(box);
+        QCOMPARE(a->text(QAccessible::Name), box->title());
+        // Its one child must not carry the same name, or the box is taken for a wrapper.
+        for (int i = 0; i < a->childCount(); ++i)
+            QVERIFY(a->child(i)->text(QAccessible::Name) != box->title());
+    }
+    auto *date = generales->findChild<DateEdit *>("edtFec_Estadistica");
+    QVERIFY(of(date->lineEdit())->text(QAccessible::Description).contains("calendario"));
+
+    TfrmReg_Alumnos *alumnos = openAlumnos();
+    QVERIFY(alumnos);
+    QAccessibleInterface *grid = of(alumnos->findChild<QWidget *>("DBGrid1"));
+    QVERIFY(grid && grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->rowCount(), 0);
+    QCOMPARE(grid->childCount(), 0);
 }
 
 void TestAccessibility::textQuestionsAnswer_data()

@@ -14,3 +14,10 @@ void installWindowsBehaviour(QApplication *app);
 class QWidget;
 // Marks a widget as decoration: screen readers pass over it.
 void markDecorative(QWidget *widget);
+
+class QTableWidget;
+// The days of a month calendar, heard one by one as list items with their whole date
+// (their items' accessible text) rather than as cells of a table read a week at a time.
+void announceAsDays(QTableWidget *days);
+// Says the current day again, as the view takes the focus.
+void announceCurrentDay(QTableWidget *days);

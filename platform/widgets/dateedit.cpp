@@ -18,6 +18,8 @@ DateEdit::DateEdit(QWidget *parent)
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setToolTip(QStringLiteral("Calendario"));
     m_button->setAccessibleName(QStringLiteral("Calendario"));
+    // Heard after the field's name: that a calendar opens from it, and how.
+    m_edit->setAccessibleDescription(QStringLiteral("Con F4 o Alt+Abajo se abre el calendario"));
     setFocusProxy(m_edit);
     setFocusPolicy(m_edit->focusPolicy());
     connect(m_edit, &QLineEdit::textChanged, this, &DateEdit::textChanged);

@@ -1,5 +1,7 @@
 #include "monthcalendar.h"
 
+#include "accessibility.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,6 +48,7 @@ MonthCalendar::MonthCalendar(QWidget *parent)
     m_days->setShowGrid(true);
     m_days->setAccessibleName(QStringLiteral("Días del mes"));
     m_days->installEventFilter(this);
+    announceAsDays(m_days);
     setFocusProxy(m_days);
 
     auto *bar = new QHBoxLayout;
@@ -115,6 +118,12 @@ void MonthCalendar::showMonth()
 
 bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_days && event->type() == QEvent::FocusIn) {
+        // Opened, the calendar says the day it opens on, not only that it is a list.
+        QMetaObject::invokeMethod(
+            this, [this] { announceCurrentDay(m_days); }, Qt::QueuedConnection);
+        return false;
+    }
     if (watched != m_days || event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
