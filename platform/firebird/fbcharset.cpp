@@ -1,6 +1,5 @@
 #include "fbcharset.h"
 
-#include <QList>
 #include <QStringDecoder>
 
 namespace fb::charset {
@@ -91,13 +90,6 @@ QByteArray leftCharacters(const QByteArray &bytes, int id, int characters)
             ++end;
     }
     return bytes.left(end);
-}
-
-int charactersIn(const QString &text, int id)
-{
-    if (holdsBytes(id))
-        return int(text.toUtf8().size());
-    return int(text.toUcs4().size());
 }
 
 } // namespace fb::charset

@@ -33,8 +33,5 @@ bool isValidUtf8(const QByteArray &bytes);
 // The first 'characters' characters of bytes in set 'id'. Sets of several bytes a
 // character other than UTF-8 are not counted and come back whole.
 QByteArray leftCharacters(const QByteArray &bytes, int id, int characters);
-// How many characters the text takes in a column of set 'id' that holds 'capacity' of
-// them: bytes of UTF-8 where the column holds bytes, otherwise characters.
-int charactersIn(const QString &text, int id);
 
 } // namespace fb::charset
