@@ -257,11 +257,7 @@ TfrmReg_Generales::Outcome TfrmReg_Generales::storedAsSent()
         return stored ? Outcome::Stored : Outcome::NotStored;
     } catch (const std::exception &e) {
         sqlComprobar.Close();
-        d_datos->noteFailure(e);
-        try {
-            d_datos->transGeneral.Rollback();
-        } catch (const std::exception &) {
-        }
+        undo(e);
         return Outcome::Unknown;
     }
 }

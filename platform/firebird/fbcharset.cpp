@@ -23,12 +23,12 @@ QString fromWin1252(const QByteArray &bytes)
     return text;
 }
 
-bool continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 } // namespace
+
+bool continuesLetter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 int bytesPerCharacter(int id)
 {
@@ -86,7 +86,7 @@ QByteArray leftCharacters(const QByteArray &bytes, int id, int characters)
     qsizetype end = 0;
     for (int n = 0; n < characters && end < bytes.size(); ++n) {
         ++end;
-        while (end < bytes.size() && continuation(bytes[end]))
+        while (end < bytes.size() && continuesLetter(bytes[end]))
             ++end;
     }
     return bytes.left(end);

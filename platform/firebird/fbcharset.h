@@ -29,6 +29,8 @@ bool isUtf8(int id);
 // letters older programs wrote.
 QString decode(const QByteArray &bytes, int id);
 bool isValidUtf8(const QByteArray &bytes);
+// A byte inside a UTF-8 letter, after its first.
+bool continuesLetter(char byte);
 
 // The first 'characters' characters of bytes in set 'id'. Sets of several bytes a
 // character other than UTF-8 are not counted and come back whole.

@@ -26,7 +26,7 @@ void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
         const bool inBytes = charset::holdsBytes(column);
         const QByteArray cut = charset::leftCharacters(buf, inBytes ? charset::None : sent, holds);
         if (inBytes && cut.size() < buf.size() && (ownText || charset::isUtf8(sent)) &&
-            (static_cast<unsigned char>(buf[cut.size()]) & 0xC0) == 0x80)
+            charset::continuesLetter(buf[cut.size()]))
             throw Error("parameter " + param.Name().toStdString() +
                         " would be cut inside a letter");
         buf = cut;

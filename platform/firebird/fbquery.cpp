@@ -48,7 +48,7 @@ QString Field::AsString() const
     const auto *c = m_query.column(m_column);
     if (!c || c->isNull)
         return {};
-    if (c->type == SQL_TEXT || c->type == SQL_VARYING)
+    if (c->isText())
         return charset::decode(AsBytes(), c->charset);
     return convert::columnText(c->data, c->type, c->scale, m_query.m_database->FormatSettings);
 }
@@ -74,13 +74,13 @@ QByteArray Field::AsBytes() const
 int Field::characterSet() const
 {
     const auto *c = m_query.column(m_column);
-    return c && (c->type == SQL_TEXT || c->type == SQL_VARYING) ? c->charset : Param::Text;
+    return c && c->isText() ? c->charset : Param::Text;
 }
 
 int Field::capacity() const
 {
     const auto *c = m_query.column(m_column);
-    if (!c || (c->type != SQL_TEXT && c->type != SQL_VARYING))
+    if (!c || !c->isText())
         return m_size;
     return c->length / charset::bytesPerCharacter(c->charset);
 }
@@ -406,7 +406,7 @@ void Query::fetchFirstRow()
             c.type = short(var.sqltype & ~1);
             c.scale = var.sqlscale;
             c.length = var.sqllen;
-            if (c.type == SQL_TEXT || c.type == SQL_VARYING)
+            if (c.isText())
                 c.charset = short(var.sqlsubtype & 0xFF);
             c.isNull = (var.sqltype & 1) && outIndicators[i] < 0;
             c.data = out[i];

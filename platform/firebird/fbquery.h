@@ -162,6 +162,7 @@ private:
         short charset = 0; // of a text column
         bool isNull = true;
         QByteArray data;
+        bool isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
     };
 
     void prepare();

@@ -245,8 +245,6 @@ QList<std::pair<int, int>> segments(const QString &text, QAccessible::TextBounda
          next = finder.toNextBoundary()) {
         pieces.append({start, int(next)});
         start = int(next);
-        if (start == n)
-            break;
     }
     if (start < n)
         pieces.append({start, n});

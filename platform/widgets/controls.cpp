@@ -49,11 +49,11 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
         input = clean;
     }
     // Capitals may take more than the letters typed ("ß" becomes "SS").
-    auto bytes = [this](const QString &s) {
+    auto size = [this](const QString &s) {
         const QString upper = s.toUpper();
         return m_unit == Unit::Utf8Bytes ? upper.toUtf8().size() : upper.toUcs4().size();
     };
-    if (m_limit <= 0 || bytes(input) <= m_limit)
+    if (m_limit <= 0 || size(input) <= m_limit)
         return Acceptable;
 
     // Where the change went: what stands before and after it is as it was.
@@ -79,11 +79,11 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
     }
     // Padding after the change shrinks as far as needed.
     qsizetype spare = std::min(tail, before.size() - padding);
-    while (spare > 0 && bytes(fitted) > m_limit) {
+    while (spare > 0 && size(fitted) > m_limit) {
         fitted.chop(1);
         --spare;
     }
-    if (bytes(fitted) > m_limit)
+    if (size(fitted) > m_limit)
         return Invalid;
     input = fitted;
     pos = std::min<int>(cursor, int(fitted.size()));
