@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using loc::DateTimeValue;
 using loc::FormatSettings;
 
@@ -332,6 +336,11 @@ void TestDateTimeText::everyGlibcLocaleReadsBack()
 
 void TestDateTimeText::systemSettings_data()
 {
+#ifdef Q_OS_WIN
+    QTest::addColumn<DateTimeValue>("value");
+    QTest::newRow("afternoon") << at(2026, 9, 30, 14, 5, 9);
+    QTest::newRow("morning, one-digit day and month") << at(2001, 2, 3, 9, 4, 5);
+#else
     QTest::addColumn<QString>("source");  // as in /usr/share/i18n/locales
     QTest::addColumn<QString>("charmap"); // the character set it is compiled in
     QTest::addColumn<QString>("shown");   // 30 Sep 2026, 14:05:09
@@ -351,9 +360,36 @@ void TestDateTimeText::systemSettings_data()
     QTest::newRow("en_US, 12-hour") << "en_US"
                                     << "ISO-8859-1"
                                     << "09/30/2026 02:05:09 PM";
+#endif
 }
 
-// The user's settings as the C library gives them, from locales compiled for the test.
+#ifdef Q_OS_WIN
+// The user's settings as Windows gives them, for whatever locale the test runs in: the
+// program shows a moment exactly as Windows itself writes it, and reads that back.
+void TestDateTimeText::systemSettings()
+{
+    QFETCH(DateTimeValue, value);
+    const FormatSettings fs = FormatSettings::fromSystem();
+    const quint32 seconds = value.ticks / DateTimeValue::TicksPerSecond;
+    SYSTEMTIME time = {};
+    time.wYear = WORD(value.date.year());
+    time.wMonth = WORD(value.date.month());
+    time.wDay = WORD(value.date.day());
+    time.wDayOfWeek = WORD(value.date.dayOfWeek() % 7);
+    time.wHour = WORD(seconds / 3600);
+    time.wMinute = WORD(seconds / 60 % 60);
+    time.wSecond = WORD(seconds % 60);
+    wchar_t date[100] = {}, clock[100] = {};
+    QVERIFY(GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 100,
+                            nullptr));
+    QVERIFY(GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &time, nullptr, clock, 100));
+    const QString shown = QString::fromWCharArray(date) + ' ' + QString::fromWCharArray(clock);
+    QCOMPARE(loc::dateTimeToStr(value, fs), shown);
+    QCOMPARE(loc::strToDateTime(shown, fs, Today), std::optional(value));
+}
+#else
+// The user's settings as the C library gives them, from locales compiled for the test
+// (localedef: there is no such thing on Windows).
 void TestDateTimeText::systemSettings()
 {
     QFETCH(QString, source);
@@ -389,6 +425,7 @@ void TestDateTimeText::systemSettings()
     QTEST(loc::dateTimeToStr(value, fs), "shown");
     QCOMPARE(loc::strToDateTime(loc::dateTimeToStr(value, fs), fs, Today), std::optional(value));
 }
+#endif
 
 QTEST_GUILESS_MAIN(TestDateTimeText)
 #include "tst_datetimetext.moc"

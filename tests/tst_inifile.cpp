@@ -6,9 +6,11 @@
 #include <atomic>
 #include <thread>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 class TestIniFile : public QObject
 {
@@ -102,7 +104,9 @@ void TestIniFile::unreadableFileThrows_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a folder") << "folder";
+#ifndef Q_OS_WIN // Windows' file systems have no FIFOs
     QTest::newRow("a FIFO, which would block start-up") << "fifo";
+#endif
 }
 
 // Anything but a regular file where the settings should be cannot be read as settings.
@@ -113,6 +117,7 @@ void TestIniFile::unreadableFileThrows()
     const QString path = dir.filePath("Config.Ini");
     if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir("Config.Ini"));
+#ifndef Q_OS_WIN
     else
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     // Should the FIFO be opened after all, a writer comes along so that the test fails
@@ -126,14 +131,17 @@ void TestIniFile::unreadableFileThrows()
                 fd >= 0)
                 ::close(fd);
     });
+#endif
     bool threw = false;
     try {
         IniFile ini(path);
     } catch (const IniFile::Error &) {
         threw = true;
     }
+#ifndef Q_OS_WIN
     done = true;
     unblock.join();
+#endif
     QVERIFY(threw);
 }
 

@@ -1,0 +1,244 @@
+#include "accessibility.h"
+#include "dateedit.h"
+#include "formatsettings.h"
+#include "messagebox.h"
+#include "monthcalendar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+// The program's own widgets and boxes on their own, with no database: on Windows these
+// run against the Windows API too.
+class TestWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+        installWindowsBehaviour(qApp);
+    }
+    void calendarFromTheKeyboard_data();
+    void calendarFromTheKeyboard();
+    void calendarEscapeChangesNothing();
+    void calendarMonths_data();
+    void calendarMonths();
+    void boxes_data();
+    void boxes();
+};
+
+namespace {
+
+QAccessibleInterface *focusedDay()
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    return a && a->role() == QAccessible::List ? a->focusChild() : nullptr;
+}
+
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+// A date edit in a window of its own, in the day-first format a Mexican Windows uses.
+struct DateWindow {
+    QWidget window;
+    DateEdit *date = new DateEdit(&window);
+    QLineEdit *other = new QLineEdit(&window);
+
+    DateWindow()
+    {
+        date->setFormatSettings(loc::FormatSettings::fromWindows("dd/MM/yyyy", "HH:mm:ss"));
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+    }
+    bool open(int key, int modifiers)
+    {
+        date->lineEdit()->setFocus();
+        QTest::keyClick(date->lineEdit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        return date->calendar() && QTest::qWaitFor([&] { return date->calendar()->isVisible(); });
+    }
+};
+
+} // namespace
+
+void TestWidgets::calendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<int>("openModifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+}
+
+void TestWidgets::calendarFromTheKeyboard()
+{
+    QFETCH(int, openKey);
+    QFETCH(int, openModifiers);
+    DateWindow w;
+    w.date->setText("15/09/2026");
+    QVERIFY(w.open(openKey, openModifiers));
+    QCOMPARE(w.date->calendar()->selectedDate(), QDate(2026, 9, 15));
+    QVERIFY(focusedDay());
+    QCOMPARE(focusedDay()->role(), QAccessible::ListItem);
+    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("martes, 15 de septiembre de 2026"));
+
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_PageDown);
+    QCOMPARE(w.date->calendar()->selectedDate(), QDate(2026, 10, 23));
+    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("viernes, 23 de octubre de 2026"));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!w.date->calendar());
+    QCOMPARE(w.date->text(), QString("23/10/2026"));
+    QTRY_COMPARE(w.window.focusWidget(), w.date->lineEdit());
+}
+
+// Esc, or the calendar losing the keyboard, leaves the text exactly as typed.
+void TestWidgets::calendarEscapeChangesNothing()
+{
+    DateWindow w;
+    w.date->setText(" 1/2/26 ");
+    QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
+    QCOMPARE(w.date->calendar()->selectedDate(), QDate(2026, 2, 1));
+    press(Qt::Key_Left);
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!w.date->calendar());
+    QCOMPARE(w.date->text(), QString(" 1/2/26 "));
+    QTRY_COMPARE(w.window.focusWidget(), w.date->lineEdit());
+
+    // Text that is no date opens on today, and still is not replaced unless a day is picked.
+    w.date->setText("mañana");
+    QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
+    QCOMPARE(w.date->calendar()->selectedDate(), QDate::currentDate());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!w.date->calendar());
+    QCOMPARE(w.date->text(), QString("mañana"));
+}
+
+void TestWidgets::calendarMonths_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("a year ahead by months")
+        << QDate(2026, 12, 15) << QList<int>{Qt::Key_PageDown} << QDate(2027, 1, 15)
+        << "enero 2027";
+    QTest::newRow("a year back by months")
+        << QDate(2026, 1, 15) << QList<int>{Qt::Key_PageUp} << QDate(2025, 12, 15)
+        << "diciembre 2025";
+    QTest::newRow("the 31st into a short month")
+        << QDate(2026, 1, 31) << QList<int>{Qt::Key_PageDown} << QDate(2026, 2, 28)
+        << "febrero 2026";
+    QTest::newRow("a week back across a month")
+        << QDate(2026, 3, 2) << QList<int>{Qt::Key_Up} << QDate(2026, 2, 23) << "febrero 2026";
+    QTest::newRow("the 29th of February of a leap year")
+        << QDate(2028, 2, 28) << QList<int>{Qt::Key_Right} << QDate(2028, 2, 29)
+        << "febrero 2028";
+}
+
+void TestWidgets::calendarMonths()
+{
+    QFETCH(QDate, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QDate, expected);
+    QFETCH(QString, title);
+    DateWindow w;
+    w.date->setText(start.toString("dd/MM/yyyy"));
+    QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
+    for (int key : keys)
+        press(Qt::Key(key));
+    QCOMPARE(w.date->calendar()->selectedDate(), expected);
+    const auto labels = w.date->calendar()->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) {
+        return l->text().compare(title, Qt::CaseInsensitive) == 0;
+    }));
+}
+
+void TestWidgets::boxes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key"); // 0: the Cancel button clicked
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("goesOn");
+
+    QTest::newRow("error, carriage returns as lines")
+        << "error" << int(Qt::Key_Return) << "Error" << "Imposible Acceder\ra la Información"
+        << QStringList{"OK"} << true;
+    QTest::newRow("warning, Esc counts as OK")
+        << "warning" << int(Qt::Key_Escape) << "Warning" << "Falta el nombre"
+        << QStringList{"OK"} << true;
+    QTest::newRow("unhandled, Return goes on")
+        << "unhandled" << int(Qt::Key_Return) << "KUVENTA20Lite"
+        << "Disco lleno.\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill "
+           "the program."
+        << QStringList{"OK", "Cancel"} << true;
+    QTest::newRow("unhandled, Esc goes on too")
+        << "unhandled" << int(Qt::Key_Escape) << "KUVENTA20Lite"
+        << "Disco lleno.\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill "
+           "the program."
+        << QStringList{"OK", "Cancel"} << true;
+    QTest::newRow("unhandled, Cancel asks to end")
+        << "unhandled" << 0 << "KUVENTA20Lite"
+        << "Disco lleno.\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill "
+           "the program."
+        << QStringList{"OK", "Cancel"} << false;
+}
+
+// The boxes as a teacher gets them: really shown, and answered from the keyboard.
+void TestWidgets::boxes()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, goesOn);
+
+    QString seenCaption, seenText;
+    QStringList seenButtons;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        seenCaption = box->windowTitle();
+        seenText = box->text();
+        for (QAbstractButton *b : box->buttons())
+            seenButtons << b->text().remove('&');
+        if (key)
+            QTest::keyClick(box, Qt::Key(key));
+        else
+            box->button(QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    bool wentOn = true;
+    if (kind == "error")
+        messages::show(messages::Kind::Error, text);
+    else if (kind == "warning")
+        messages::show(messages::Kind::Warning, text);
+    else
+        wentOn = messages::showUnhandledError("KUVENTA20Lite", "Disco lleno");
+    QCOMPARE(seenCaption, caption);
+    QCOMPARE(seenText, QString(text).replace('\r', '\n'));
+    seenButtons.sort();
+    buttons.sort();
+    QCOMPARE(seenButtons, buttons);
+    QCOMPARE(wentOn, goesOn);
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
