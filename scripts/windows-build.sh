@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Cross-builds the program for 64-bit Windows, and the test suites that need no database,
+# into build-windows/; lays out the Windows folder and packs it:
+#   build-windows/dist/KUVENTA20Lite/      what a teacher unpacks
+#   build-windows/dist/KUVENTA20Lite.zip
+# Qt for Windows comes from scripts/windows-qt.sh (an archive given here is unpacked
+# instead of built). The pictures and the sample database are made by the host build's
+# own tools, built first in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+archive=${1:-}
+[ -z "$archive" ] || archive=$(realpath "$archive")
+
+scripts/install-deps.sh
+qt=$(scripts/windows-qt.sh $archive | tail -1)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target makeart makedb
+
+dir=build-windows
+# The Firebird header alone: the rest of /usr/include is the Linux C library's.
+mkdir -p "$dir/firebird-include"
+cp "$(find /usr/include -maxdepth 1 -name ibase.h | head -1)" "$dir/firebird-include/"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows-toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
+    -DFIREBIRD_INCLUDE_DIR="$PWD/$dir/firebird-include" \
+    -DKUVENTA_HOST_TOOLS="$PWD/build/tools" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
+cmake --build "$dir" --parallel
+
+folder=$dir/dist/KUVENTA20Lite
+rm -rf "$dir/dist"
+cmake --install "$dir" --prefix "$folder" --strip
+(cd "$dir" && cpack -G ZIP >/dev/null)
+
+# Every DLL the folder's programs and plugins ask for is in the folder or is Windows' own.
+failed=0
+mapfile -t binaries < <(find "$folder" -iname '*.exe' -o -iname '*.dll')
+shipped=$(for f in "${binaries[@]}"; do basename "$f"; done | tr '[:upper:]' '[:lower:]')
+system='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|imm32|winmm|ws2_32|uxtheme|dwmapi|version|netapi32|userenv|shlwapi|setupapi|authz|mpr|d3d9|dxgi|d3d11|msvcrt|wtsapi32|api-ms-win-[a-z0-9-]+|cfgmgr32|comctl32|shcore|dwrite|d2d1|crypt32|bcrypt|secur32|winspool\.drv|rpcrt4|ntdll)(\.dll)?$'
+for f in "${binaries[@]}"; do
+    while read -r dll; do
+        lower=$(echo "$dll" | tr '[:upper:]' '[:lower:]')
+        if ! grep -qxF "$lower" <<<"$shipped" && ! [[ "${lower%.dll}" =~ $system ]]; then
+            echo "windows-build: ${f#$folder/} needs $dll, which is not in the folder"
+            failed=1
+        fi
+    done < <(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
+done
+
+# Nothing of this machine's paths: not the tree's, not Qt's, in ASCII or in UTF-16.
+check=$(mktemp -d)
+trap 'rm -rf "$check"' EXIT
+(cd "$check" && unzip -q "$OLDPWD/$dir/dist/KUVENTA20Lite.zip")
+for path in "$PWD" "$qt" "$HOME"; do
+    utf16=$(printf '%s' "$path" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -d ' \n')
+    if grep -rlF -- "$path" "$folder" "$check" ||
+        LC_ALL=C grep -rlaP -- "$(echo "$utf16" | sed 's/../\\x&/g')" "$folder" "$check"; then
+        echo "windows-build: the files above name $path"
+        failed=1
+    fi
+done
+[ -f "$check/KUVENTA20Lite/KUVENTA20Lite.exe" ] || { echo "windows-build: the zip has no program"; failed=1; }
+[ "$failed" -eq 0 ] || exit 1
+echo "windows-build: $folder ($(du -sh "$folder" | cut -f1)) and $dir/dist/KUVENTA20Lite.zip" \
+    "($(du -h "$dir/dist/KUVENTA20Lite.zip" | cut -f1))"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs a Windows test program of this tree under Wine, as CTest's emulator. Qt Test's report
+# written to a pipe is lost under Wine: it goes to a file, which is printed afterwards. The
+# exit status is the program's own, the number of failed tests.
+set -uo pipefail
+program=$1
+shift
+report="$PWD/$(basename "$program" .exe).report.txt"
+rm -f "$report"
+/usr/lib/wine/wine64 "$program" "$@" -o "Z:$report,txt"
+status=$?
+[ -f "$report" ] && cat "$report" && rm -f "$report"
+exit "$status"
