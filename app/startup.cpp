@@ -158,7 +158,6 @@ int runProgram(TApplication &app)
         frmPrincipal->showMaximized();
         const int code = app.exec();
         freeWindowsAndData();
-        terminationHandled();
         return code;
     } catch (const std::exception &e) {
         TApplication::reportException(QString::fromUtf8(e.what()));

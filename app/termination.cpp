@@ -1,14 +1,9 @@
 #include "termination.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <QGuiApplication>
 #else
 #include <QSocketNotifier>
 
@@ -32,18 +27,7 @@ void endNow()
         endAction()();
 }
 
-#ifdef Q_OS_WIN
-std::atomic<bool> handled = false;
-
-BOOL WINAPI consoleControl(DWORD type)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), endNow, Qt::QueuedConnection);
-    if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT)
-        for (int i = 0; i < 40 && !handled; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return TRUE;
-}
-#else
+#ifndef Q_OS_WIN
 int wakeUp[2] = {-1, -1};
 
 // Only what is safe in a signal handler: one write, errno kept.
@@ -62,7 +46,18 @@ void endOnTerminationRequests(std::function<void()> end)
 {
     endAction() = std::move(end);
 #ifdef Q_OS_WIN
-    SetConsoleCtrlHandler(consoleControl, TRUE);
+    // A program with windows gets no console events. Windows ends a session by asking
+    // (WM_QUERYENDSESSION: Qt's commitDataRequest) and then telling (WM_ENDSESSION: Qt's
+    // aboutToQuit), and may end the process as soon as the latter returns: the program
+    // ends right there, not once the event loop is back.
+    static bool sessionEnding = false;
+    auto *app = qGuiApp;
+    QObject::connect(app, &QGuiApplication::commitDataRequest, app,
+                     [] { sessionEnding = true; }, Qt::DirectConnection);
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+        if (sessionEnding)
+            endNow();
+    }, Qt::DirectConnection);
 #else
     if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -86,12 +81,5 @@ void endOnTerminationRequests(std::function<void()> end)
             continue;
         sigaction(signal, &action, nullptr);
     }
-#endif
-}
-
-void terminationHandled()
-{
-#ifdef Q_OS_WIN
-    handled = true;
 #endif
 }

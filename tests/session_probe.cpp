@@ -1,0 +1,30 @@
+// A window that ends as the program does when Windows ends the session, and writes what
+// happened to the file named on its command line: "ended" from the ending, then "returned"
+// should the event loop still get back before Windows ends the process.
+#include "termination.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString report = QApplication::arguments().value(1);
+    auto note = [&](const QByteArray &line) {
+        QFile file(report);
+        if (file.open(QIODevice::Append))
+            file.write(line + '\n');
+    };
+    endOnTerminationRequests([&] {
+        note("ended");
+        QCoreApplication::exit(0);
+    });
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("session_probe"));
+    window.resize(300, 100);
+    window.show();
+    const int code = QApplication::exec();
+    note("returned " + QByteArray::number(code));
+    return code;
+}
