@@ -90,6 +90,16 @@ void useEngineBeside(const QString &programFolder)
         return;
     // Never set twice: once other threads run, changing the environment is unsafe.
     const QByteArray value = QFile::encodeName(QDir::toNativeSeparators(root));
+#ifdef Q_OS_WIN
+    // The engine reads the variable in the ANSI code page. A folder named with letters it
+    // lacks would come out as another path: the client library then takes its own folder,
+    // the program's, as the root.
+    if (QFile::decodeName(value) != QDir::toNativeSeparators(root)) {
+        if (qEnvironmentVariableIsSet("FIREBIRD"))
+            qunsetenv("FIREBIRD");
+        return;
+    }
+#endif
     if (qgetenv("FIREBIRD") != value)
         qputenv("FIREBIRD", value);
 }

@@ -78,7 +78,14 @@ void Connection::setConnected(bool connected)
     if (!Password.isEmpty())
         appendDpb(dpb, isc_dpb_password, Password);
 
+#ifdef Q_OS_WIN
+    // The program's folder may be named with letters that the ANSI code page lacks ("Ω"):
+    // the path goes as UTF-8, and the engine is told so.
+    const QByteArray path = QDir::toNativeSeparators(DatabaseName).toUtf8();
+    appendDpb(dpb, isc_dpb_utf8_filename, {});
+#else
     const QByteArray path = nativePath(DatabaseName);
+#endif
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
