@@ -22,6 +22,7 @@ private slots:
     void missingFileReadsEmpty();
     void unreadableFileThrows_data();
     void unreadableFileThrows();
+    void readsFromDisk_data();
     void readsFromDisk();
 };
 
@@ -145,10 +146,20 @@ void TestIniFile::unreadableFileThrows()
     QVERIFY(threw);
 }
 
+void TestIniFile::readsFromDisk_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain folder") << "";
+    // A name outside the ANSI code page of a Western Windows, and one inside it.
+    QTest::newRow("folder named with ñ and Ω") << "Escuela Año Ω";
+}
+
 void TestIniFile::readsFromDisk()
 {
+    QFETCH(QString, folder);
     QTemporaryDir dir;
-    QFile f(dir.filePath("Config.Ini"));
+    QVERIFY(QDir(dir.path()).mkpath(folder.isEmpty() ? "." : folder));
+    QFile f(QDir(dir.filePath(folder)).filePath("Config.Ini"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("; ajustes\r\n[PRINCIPAL]\r\nPASSWORD=masterkey\r\n");
     f.close();
