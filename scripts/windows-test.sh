@@ -27,8 +27,9 @@ fi
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
 export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all
-# Wine's own windows (the first start's) are not counted as the program's.
-[ -d "$WINEPREFIX" ] || "$wine" wineboot --init
+# The build's own prefix, made without Wine's .NET and browser engines (it would offer to
+# fetch them).
+[ -d "$WINEPREFIX" ] || WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init
 ctest --test-dir "$dir" --output-on-failure --no-tests=error
 
 work=$dir/wine-run
