@@ -13,16 +13,7 @@ check=$PWD/scripts/main-window-shown.py
 school="ESC. PRIM. BENITO JUÁREZ GARCÍA"
 
 # A display, a session bus with the accessibility bus, and the reader.
-needed=(xvfb dbus at-spi2-core python3-pyatspi)
-missing=()
-for p in "${needed[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh xvfb dbus at-spi2-core python3-pyatspi
 archive=$PWD/build/dist/KUVENTA20Lite.tar.gz
 [ -f "$archive" ] || { echo "no $archive: run scripts/bundle.sh" >&2; exit 1; }
 

@@ -12,7 +12,7 @@ archive=${1:-}
 [ -z "$archive" ] || archive=$(realpath "$archive")
 
 scripts/install-deps.sh
-qt=$(scripts/windows-qt.sh $archive | tail -1)
+qt=$(scripts/windows-qt.sh ${archive:+"$archive"})
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target makeart makedb
 

@@ -8,25 +8,17 @@
 # The folder is $KUVENTA_WINDOWS_QT, or ~/.cache/kuventa20lite/qt-6.4.2-mingw-w64.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Progress to stderr; standard output carries the folder only.
+exec 3>&1 1>&2
 toolchain=$PWD/scripts/windows-toolchain.cmake
 archive=${1:-}
 prefix=${KUVENTA_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/kuventa20lite/qt-6.4.2-mingw-w64}
 version=6.4.2
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
     qt6-base-dev-tools cmake ninja-build xz-utils)
 [ -n "$archive" ] || packages+=(dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update
-    $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh "${packages[@]}"
 
 # What the folder was made from; a folder made from the same is used as it is.
 if [ -n "$archive" ]; then
@@ -36,7 +28,7 @@ else
 fi
 if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ] &&
     [ "$(cat "$prefix/.made-from" 2>/dev/null)" = "$origin" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 rm -rf "$prefix"
@@ -53,11 +45,13 @@ if [ -n "$archive" ]; then
     fi
     mv "$top" "$prefix"
     echo "$origin" > "$prefix/.made-from"
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
 # Debian's source package, patches applied: the same code as its Linux Qt.
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
         $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
@@ -96,4 +90,4 @@ find "$prefix" -name '*.dll' -exec env QT_PREFIX="$prefix" QT_WORK="$work" perl 
     'for my $p ($ENV{QT_PREFIX}, $ENV{QT_WORK}) {
          my $r = substr("/usr/src/" . ("_" x length $p), 0, length $p); s/\Q$p\E/$r/g }' {} +
 echo "$origin" > "$prefix/.made-from"
-echo "$prefix"
+echo "$prefix" >&3

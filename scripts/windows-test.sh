@@ -13,16 +13,7 @@ dir=$PWD/build-windows
 [ -f "$dir/dist/KUVENTA20Lite/KUVENTA20Lite.exe" ] ||
     { echo "no Windows folder: run scripts/windows-build.sh" >&2; exit 1; }
 
-needed=(wine wine64 xvfb openbox xdotool xclip imagemagick)
-missing=()
-for p in "${needed[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh wine wine64 xvfb openbox xdotool xclip imagemagick
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -31,6 +22,10 @@ export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all
 # fetch them).
 [ -d "$WINEPREFIX" ] || WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot --init
 ctest --test-dir "$dir" --output-on-failure --no-tests=error
+# Wine's desktop, started by the suites without a display, would take the program's windows
+# off the screen: everything of the prefix ends before the display comes.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 
 work=$dir/wine-run
 rm -rf "$work"

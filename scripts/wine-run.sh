@@ -9,5 +9,13 @@ report="$PWD/$(basename "$program" .exe).report.txt"
 rm -f "$report"
 /usr/lib/wine/wine64 "$program" "$@" -o "Z:$report,txt"
 status=$?
-[ -f "$report" ] && cat "$report" && rm -f "$report"
+# No report, or one without its totals: the program never ran its tests to the end.
+if ! grep -q '^Totals: ' "$report" 2>/dev/null; then
+    echo "wine-run: $(basename "$program") left no report of its tests (status $status)"
+    cat "$report" 2>/dev/null
+    rm -f "$report"
+    exit 1
+fi
+cat "$report"
+rm -f "$report"
 exit "$status"
