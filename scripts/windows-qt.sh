@@ -2,7 +2,7 @@
 # Qt 6.4.2 (qtbase) for 64-bit Windows, made with Debian's mingw-w64 from Debian's own
 # source package, in a folder outside the tree that later runs reuse. Prints that folder.
 #
-#   scripts/windows-qt.sh              builds it (about an hour on 2 cores)
+#   scripts/windows-qt.sh              builds it (half an hour to an hour on 2 cores)
 #   scripts/windows-qt.sh ARCHIVE      unpacks a ready .tar.xz made the same way instead
 #
 # The folder is $KUVENTA_WINDOWS_QT, or ~/.cache/kuventa20lite/qt-6.4.2-mingw-w64.
