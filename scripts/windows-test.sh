@@ -49,6 +49,7 @@ failed=0
 fail() {
     echo "windows-test: $*"
     failed=1
+    this_failed=1
 }
 
 expected_box=$(printf '%s\n' --------------------------- Error --------------------------- \
@@ -56,6 +57,7 @@ expected_box=$(printf '%s\n' --------------------------- Error -----------------
     ---------------------------)
 
 for name in KUVENTA20Lite "Escuela Año Ω"; do
+    this_failed=0
     folder=$work/$name
     cp -r "$dir/dist/KUVENTA20Lite" "$folder"
     (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/status") &
@@ -92,7 +94,7 @@ for name in KUVENTA20Lite "Escuela Año Ω"; do
     status=$(cat "$work/status" 2>/dev/null || echo none)
     [ "$status" = 0 ] || fail "from \"$name\": ended with status $status after OK"
     rm -f "$work/status"
-    [ "$failed" -eq 0 ] && echo "windows-test: from \"$name\": one box, \"Imposible Acceder a la Información\", status 0 on OK"
+    [ "$this_failed" -eq 1 ] || echo "windows-test: from \"$name\": one box, \"Imposible Acceder a la Información\", status 0 on OK"
 done
 
 # Log-off: Wine ends its session as Windows does, asking every window and then telling it.

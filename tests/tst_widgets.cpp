@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 // The program's own widgets and boxes on their own, with no database: on Windows these
 // run against the Windows API too.
@@ -51,12 +50,10 @@ void press(Qt::Key key)
 struct DateWindow {
     QWidget window;
     DateEdit *date = new DateEdit(&window);
-    QLineEdit *other = new QLineEdit(&window);
 
     DateWindow()
     {
         date->setFormatSettings(loc::FormatSettings::fromWindows("dd/MM/yyyy", "HH:mm:ss"));
-        other->move(0, 40);
         window.show();
         window.activateWindow();
     }
@@ -101,7 +98,7 @@ void TestWidgets::calendarFromTheKeyboard()
     QTRY_COMPARE(w.window.focusWidget(), w.date->lineEdit());
 }
 
-// Esc, or the calendar losing the keyboard, leaves the text exactly as typed.
+// Esc leaves the text exactly as typed.
 void TestWidgets::calendarEscapeChangesNothing()
 {
     DateWindow w;
