@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using fb::Field;
 using Kind = fb::Field::Kind;
@@ -66,6 +68,8 @@ private slots:
     void lockFolder_data();
     void lockFolder();
     void engineRoot();
+    void candidatePaths_data();
+    void candidatePaths();
     // Shuts the engine down for good: last.
     void engineShutdown();
 };
@@ -491,6 +495,46 @@ void TestFirebird::parameterMarkers()
     QTEST(parsed.markerNames, "names");
 }
 
+#ifdef Q_OS_WIN
+void TestFirebird::lockFolder_data()
+{
+    QTest::addColumn<QString>("local");    // LOCALAPPDATA: "profile", "relative" or none
+    QTest::addColumn<QString>("existing"); // what already stands where the folder goes
+    QTest::addColumn<QString>("expected"); // "profile", "temp" or "" (the engine's own)
+
+    QTest::newRow("profile folder") << "profile" << "" << "profile";
+    QTest::newRow("own folder already there") << "profile" << "folder" << "profile";
+    QTest::newRow("no profile folder") << "" << "" << "temp";
+    QTest::newRow("relative profile folder is not trusted") << "relative" << "" << "temp";
+    QTest::newRow("a file where the folder goes") << "profile" << "file" << "temp";
+}
+
+// The engine's lock files go to a folder under the account's own profile, made when missing,
+// never to the one all accounts share.
+void TestFirebird::lockFolder()
+{
+    QFETCH(QString, local);
+    QFETCH(QString, existing);
+    QFETCH(QString, expected);
+    QTemporaryDir profile, temp;
+    const QString inProfile = profile.filePath("firebird");
+    if (existing == "folder") {
+        QVERIFY(QDir(profile.path()).mkdir("firebird"));
+    } else if (existing == "file") {
+        QFile f(inProfile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray localDir = local == "profile"    ? profile.path().toUtf8()
+                                : local == "relative" ? QByteArray("AppData\\Local")
+                                                      : QByteArray();
+
+    const QString folder = fb::ClientLibrary::lockFolder(localDir, temp.path(), 0);
+    QCOMPARE(folder, expected == "profile" ? inProfile
+                     : expected == "temp"  ? temp.filePath("firebird")
+                                           : QString());
+    QVERIFY(QFileInfo(folder).isDir());
+}
+#else
 void TestFirebird::lockFolder_data()
 {
     QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "session", "relative" or none
@@ -545,6 +589,8 @@ void TestFirebird::lockFolder()
     }
 }
 
+#endif
+
 // A copy of the client library beside the program takes its engine from the same folder:
 // from the folder's "firebird" subfolder first, else from the folder itself.
 void TestFirebird::engineRoot()
@@ -560,6 +606,53 @@ void TestFirebird::engineRoot()
     QFile inside(program.filePath("firebird/firebird.conf"));
     QVERIFY(inside.open(QIODevice::WriteOnly));
     QCOMPARE(fb::ClientLibrary::engineRoot(program.path() + "/"), program.filePath("firebird"));
+}
+
+void TestFirebird::candidatePaths_data()
+{
+    // Indices into candidateNames(): which the program's folder holds, and the order in
+    // which they are tried, each in the folder ("folder N") or by the system ("system N").
+    QTest::addColumn<QList<int>>("inFolder");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList systemOnly{"system 0", "system 1", "system 2"};
+    QTest::newRow("none in the folder") << QList<int>{} << systemOnly;
+    QTest::newRow("the second name in the folder before the first on the system")
+        << QList<int>{1} << QStringList{"folder 1"} + systemOnly;
+    QTest::newRow("the last name in the folder before the first on the system")
+        << QList<int>{2} << QStringList{"folder 2"} + systemOnly;
+    QTest::newRow("the folder's in the order of the names")
+        << QList<int>{2, 0} << QStringList{"folder 0", "folder 2"} + systemOnly;
+    QTest::newRow("all in the folder")
+        << QList<int>{0, 1, 2} << QStringList{"folder 0", "folder 1", "folder 2"} + systemOnly;
+}
+
+// The program's own engine is tried under every name before anything the system's search
+// would find: an older engine on the system's path cannot open the program's database.
+void TestFirebird::candidatePaths()
+{
+    QFETCH(QList<int>, inFolder);
+    QFETCH(QStringList, expected);
+    const QStringList names = fb::ClientLibrary::candidateNames();
+    QCOMPARE(names.size(), 3);
+    QTemporaryDir program;
+    for (int i : inFolder) {
+        QFile f(program.filePath(names[i]));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList tried;
+    for (const QString &path : fb::ClientLibrary::candidatePaths(program.path())) {
+        const QFileInfo info(path);
+        const int index = names.indexOf(info.fileName());
+        QVERIFY2(index >= 0, qPrintable(path));
+        if (path == names[index])
+            tried << QString("system %1").arg(index);
+        else if (info.absolutePath() == QDir(program.path()).absolutePath())
+            tried << QString("folder %1").arg(index);
+        else
+            QFAIL(qPrintable("tried from elsewhere: " + path));
+    }
+    QCOMPARE(tried, expected);
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

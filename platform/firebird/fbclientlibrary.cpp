@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -48,32 +49,65 @@ int refuseShutdownOnSignal(const int reason, const int, void *)
     return reason == fb_shutrsn_signal ? 1 : 0;
 }
 
-#ifndef Q_OS_WIN
 // The lock table and the monitoring area, 1 MiB each when the engine starts, with room to
-// grow: reserved for a moment, so that a full filesystem is found before the engine maps
-// its files there.
+// grow: reserved for a moment, so that a full disk is found before the engine maps its
+// files there.
+constexpr qint64 RoomForLocks = 4 << 20;
+
+#ifdef Q_OS_WIN
+bool hasRoomForLocks(const QString &folder)
+{
+    // Windows allocates what a file is extended to: the extension fails on a full disk.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".room-XXXXXX")));
+    return probe.open() && probe.resize(RoomForLocks);
+}
+
+// The engine takes its folders from the environment in the ANSI code page. A path with
+// letters that code page lacks goes by its short (8.3) name, which has none; empty when the
+// disk keeps no short names.
+QByteArray ansiPath(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    if (const QByteArray ansi = native.toLocal8Bit(); QString::fromLocal8Bit(ansi) == native)
+        return ansi;
+    std::wstring wide = native.toStdWString();
+    std::wstring shortName(MAX_PATH, L'\0');
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortName.data(), MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    const QString result = QString::fromWCharArray(shortName.data(), int(length));
+    if (const QByteArray ansi = result.toLocal8Bit(); QString::fromLocal8Bit(ansi) == result)
+        return ansi;
+    return {};
+}
+#else
 bool hasRoomForLocks(const QByteArray &folder)
 {
-    constexpr off_t Room = 4 << 20;
     QByteArray probe = folder + "/.room-XXXXXX";
     const int fd = ::mkstemp(probe.data());
     if (fd < 0)
         return false;
-    const int failed = ::posix_fallocate(fd, 0, Room);
+    const int failed = ::posix_fallocate(fd, 0, RoomForLocks);
     ::close(fd);
     ::unlink(probe.constData());
     return failed == 0;
 }
 #endif
 
-// The engine's default lock folder (/tmp/firebird) is shared by every account, and the
-// first account to use it keeps the others out. Two programs still never open one file at
-// once: the engine also locks the database file itself. Set before the library loads.
+// The engine's default lock folder (/tmp/firebird, C:\ProgramData\firebird) is shared by
+// every account, and the first account to use it keeps the others out. Two programs still
+// never open one file at once: the engine also locks the database file itself. Set before
+// the library loads.
 void useOwnLockFolder()
 {
-#ifndef Q_OS_WIN
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         return;
+#ifdef Q_OS_WIN
+    const QString folder = ClientLibrary::lockFolder(
+        qEnvironmentVariable("LOCALAPPDATA").toUtf8(), QDir::tempPath(), 0);
+    if (const QByteArray value = ansiPath(folder); !folder.isEmpty() && !value.isEmpty())
+        qputenv("FIREBIRD_LOCK", value);
+#else
     const QString folder =
         ClientLibrary::lockFolder(qgetenv("XDG_RUNTIME_DIR"), QDir::tempPath(), ::getuid());
     if (!folder.isEmpty())
@@ -89,16 +123,17 @@ void useEngineBeside(const QString &programFolder)
     if (root.isEmpty())
         return;
     // Never set twice: once other threads run, changing the environment is unsafe.
-    const QByteArray value = QFile::encodeName(QDir::toNativeSeparators(root));
 #ifdef Q_OS_WIN
-    // The engine reads the variable in the ANSI code page. A folder named with letters it
-    // lacks would come out as another path: the client library then takes its own folder,
+    // A folder the engine cannot be told of: the client library then takes its own folder,
     // the program's, as the root.
-    if (QFile::decodeName(value) != QDir::toNativeSeparators(root)) {
+    const QByteArray value = ansiPath(root);
+    if (value.isEmpty()) {
         if (qEnvironmentVariableIsSet("FIREBIRD"))
             qunsetenv("FIREBIRD");
         return;
     }
+#else
+    const QByteArray value = QFile::encodeName(root);
 #endif
     if (qgetenv("FIREBIRD") != value)
         qputenv("FIREBIRD", value);
@@ -121,10 +156,24 @@ QString ClientLibrary::lockFolder(const QByteArray &runtimeDir, const QString &t
                                   const unsigned uid)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(runtimeDir);
-    Q_UNUSED(tempDir);
+    // Under the user's own profile, which only the account and the administrators may open.
     Q_UNUSED(uid);
-    return {};
+    const QString local = QString::fromUtf8(runtimeDir);
+    QStringList places;
+    if (!local.isEmpty() && QDir::isAbsolutePath(local))
+        places << QDir(local).filePath(QStringLiteral("firebird"));
+    places << QDir(tempDir).filePath(QStringLiteral("firebird"));
+    QString full;
+    for (const QString &path : places) {
+        if (!QDir().mkpath(path))
+            continue;
+        if (hasRoomForLocks(path))
+            return path;
+        full = path;
+    }
+    if (full.isEmpty())
+        return {};
+    throw Error("no room for the engine's lock files in " + full.toStdString());
 #else
     const QString runtime = QFile::decodeName(runtimeDir);
     QStringList places;
@@ -162,6 +211,18 @@ QStringList ClientLibrary::candidateNames()
 #endif
 }
 
+QStringList ClientLibrary::candidatePaths(const QString &programFolder)
+{
+    // Every name in the program's own folder before any through the system's search: an
+    // older engine on the system's path cannot open the program's database.
+    QStringList paths;
+    if (!programFolder.isEmpty())
+        for (const QString &name : candidateNames())
+            if (const QString path = QDir(programFolder).filePath(name); QFile::exists(path))
+                paths << path;
+    return paths + candidateNames();
+}
+
 std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programFolder)
 {
     static QMutex mutex;
@@ -171,34 +232,25 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
         return *it;
 
     useOwnLockFolder();
-    for (const QString &name : candidateNames()) {
-        QStringList tries;
-        if (!programFolder.isEmpty())
-            tries << QDir(programFolder).filePath(name);
-        tries << name;
-        for (const QString &path : tries) {
-            if (path != name && !QFile::exists(path))
-                continue;
-            if (path != name)
-                useEngineBeside(programFolder);
-            void *handle = openLibrary(path);
-            if (!handle)
-                continue;
-            std::shared_ptr<const ClientLibrary> lib;
-            try {
-                lib.reset(new ClientLibrary(handle, path));
-            } catch (const Error &) {
-                // Not the client library we need (an entry point missing): the next name.
-                closeLibrary(handle);
-                continue;
-            }
-            ISC_STATUS_ARRAY status;
-            lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation,
-                                      nullptr);
-            lib->check(status);
-            loaded.insert(programFolder, lib);
-            return lib;
+    for (const QString &path : candidatePaths(programFolder)) {
+        if (QDir::isAbsolutePath(path))
+            useEngineBeside(programFolder);
+        void *handle = openLibrary(path);
+        if (!handle)
+            continue;
+        std::shared_ptr<const ClientLibrary> lib;
+        try {
+            lib.reset(new ClientLibrary(handle, path));
+        } catch (const Error &) {
+            // Not the client library we need (an entry point missing): the next one.
+            closeLibrary(handle);
+            continue;
         }
+        ISC_STATUS_ARRAY status;
+        lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+        lib->check(status);
+        loaded.insert(programFolder, lib);
+        return lib;
     }
     throw Error("no Firebird client library could be loaded (tried " +
                 candidateNames().join(QStringLiteral(", ")).toStdString() + ")");

@@ -16,11 +16,13 @@ namespace fb {
 class ClientLibrary
 {
 public:
-    // Tries candidateNames() in order, each first in programFolder and then through the
-    // system's own search; the current working folder is never searched. A copy in
-    // programFolder is told that its engine's files are there too (engineRoot()).
+    // Tries candidatePaths() in order; the current working folder is never searched. A copy
+    // in programFolder is told that its engine's files are there too (engineRoot()).
     static std::shared_ptr<const ClientLibrary> load(const QString &programFolder);
     static QStringList candidateNames();
+    // Each of candidateNames() that programFolder holds, in that order, then every name
+    // bare, for the system's own search.
+    static QStringList candidatePaths(const QString &programFolder);
 
     // The folder with the engine's own files (firebird.conf, plugins, messages) that goes
     // with a client library in programFolder: its subfolder "firebird", else the folder
@@ -29,9 +31,11 @@ public:
 
     // A folder for the engine's lock files that belongs to this account alone, made when
     // missing: under runtimeDir when that is an absolute path, else (or when that one has
-    // no room for them) under tempDir. Empty when the place is taken by anything but this
-    // account's private folder. Throws when no private folder has room: the engine maps
-    // its lock files and would die of SIGBUS on a full filesystem.
+    // no room for them) under tempDir. On Linux runtimeDir is the session folder, and the
+    // result is empty when the place is taken by anything but this account's private
+    // folder; on Windows it is the profile's local application data, which only the account
+    // may open. Throws when no such folder has room: the engine maps its lock files and
+    // would die of SIGBUS on a full filesystem.
     static QString lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
                               unsigned uid);
 
