@@ -50,13 +50,7 @@ if [ -n "$archive" ]; then
 fi
 
 # Debian's source package, patches applied: the same code as its Linux Qt.
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    $sudo apt-get update
-fi
+scripts/debian-source.sh qt6-base
 work=$(mktemp -d "$(dirname "$prefix")/qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source qt6-base >/dev/null)
