@@ -70,6 +70,7 @@ private slots:
     void engineRoot();
     void candidatePaths_data();
     void candidatePaths();
+    void folderNamedOutsideCodePage();
     // Shuts the engine down for good: last.
     void engineShutdown();
 };
@@ -653,6 +654,35 @@ void TestFirebird::candidatePaths()
             QFAIL(qPrintable("tried from elsewhere: " + path));
     }
     QCOMPARE(tried, expected);
+}
+
+// A folder named with letters Windows' ANSI code page lacks: the engine, which takes names
+// in that code page, still makes, opens and writes the database in it.
+void TestFirebird::folderNamedOutsideCodePage()
+{
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir("Escuela Año Ω"));
+    const QString folder = top.filePath("Escuela Año Ω");
+    const QString path = QDir(folder).filePath("KUVENTA20.GDB");
+    sampledb::createWith(path, {"CREATE TABLE T (NOMBRE VARCHAR(20))",
+                                "INSERT INTO T VALUES ('ANTES')"});
+    QVERIFY(QFileInfo::exists(path));
+    const QByteArray name = fb::ClientLibrary::engineFileName(path);
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(QFileInfo(QFile::decodeName(name)).canonicalFilePath(),
+             QFileInfo(path).canonicalFilePath());
+
+    fb::Connection db;
+    db.DatabaseName = path;
+    db.UserName = "SYSDBA";
+    db.Open();
+    fb::Transaction tr(db);
+    fb::Query q(&db, &tr);
+    q.setSQL({"UPDATE T SET NOMBRE = 'DESPUÉS'"});
+    q.ExecSQL();
+    tr.Commit();
+    db.Close();
+    QCOMPARE(firstRow(path, "SELECT NOMBRE FROM T"), QStringList{"DESPUÉS"});
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

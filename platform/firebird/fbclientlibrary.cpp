@@ -55,6 +55,13 @@ int refuseShutdownOnSignal(const int reason, const int, void *)
 constexpr qint64 RoomForLocks = 4 << 20;
 
 #ifdef Q_OS_WIN
+// The text in the ANSI code page; empty when that code page lacks one of its letters.
+QByteArray ansi(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    return QString::fromLocal8Bit(bytes) == text ? bytes : QByteArray();
+}
+
 bool hasRoomForLocks(const QString &folder)
 {
     // Windows allocates what a file is extended to: the extension fails on a full disk.
@@ -62,24 +69,6 @@ bool hasRoomForLocks(const QString &folder)
     return probe.open() && probe.resize(RoomForLocks);
 }
 
-// The engine takes its folders from the environment in the ANSI code page. A path with
-// letters that code page lacks goes by its short (8.3) name, which has none; empty when the
-// disk keeps no short names.
-QByteArray ansiPath(const QString &path)
-{
-    const QString native = QDir::toNativeSeparators(path);
-    if (const QByteArray ansi = native.toLocal8Bit(); QString::fromLocal8Bit(ansi) == native)
-        return ansi;
-    std::wstring wide = native.toStdWString();
-    std::wstring shortName(MAX_PATH, L'\0');
-    const DWORD length = GetShortPathNameW(wide.c_str(), shortName.data(), MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    const QString result = QString::fromWCharArray(shortName.data(), int(length));
-    if (const QByteArray ansi = result.toLocal8Bit(); QString::fromLocal8Bit(ansi) == result)
-        return ansi;
-    return {};
-}
 #else
 bool hasRoomForLocks(const QByteArray &folder)
 {
@@ -105,7 +94,9 @@ void useOwnLockFolder()
 #ifdef Q_OS_WIN
     const QString folder = ClientLibrary::lockFolder(
         qEnvironmentVariable("LOCALAPPDATA").toUtf8(), QDir::tempPath(), 0);
-    if (const QByteArray value = ansiPath(folder); !folder.isEmpty() && !value.isEmpty())
+    // Not by a short name: the engine checks its mapped files by their long names. Without
+    // a name it can take, the engine keeps its own folder.
+    if (const QByteArray value = ansi(QDir::toNativeSeparators(folder)); !value.isEmpty())
         qputenv("FIREBIRD_LOCK", value);
 #else
     const QString folder =
@@ -123,23 +114,39 @@ void useEngineBeside(const QString &programFolder)
     if (root.isEmpty())
         return;
     // Never set twice: once other threads run, changing the environment is unsafe.
-#ifdef Q_OS_WIN
     // A folder the engine cannot be told of: the client library then takes its own folder,
     // the program's, as the root.
-    const QByteArray value = ansiPath(root);
+    const QByteArray value = ClientLibrary::engineFileName(root);
     if (value.isEmpty()) {
         if (qEnvironmentVariableIsSet("FIREBIRD"))
             qunsetenv("FIREBIRD");
         return;
     }
-#else
-    const QByteArray value = QFile::encodeName(root);
-#endif
     if (qgetenv("FIREBIRD") != value)
         qputenv("FIREBIRD", value);
 }
 
 } // namespace
+
+QByteArray ClientLibrary::engineFileName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    // The engine opens files and reads its folders from the environment in the ANSI code
+    // page. A path with letters that code page lacks goes by its short (8.3) name, which
+    // has none.
+    const QString native = QDir::toNativeSeparators(path);
+    if (const QByteArray bytes = ansi(native); !bytes.isEmpty())
+        return bytes;
+    std::wstring shortName(MAX_PATH, L'\0');
+    const DWORD length = GetShortPathNameW(native.toStdWString().c_str(), shortName.data(),
+                                           MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    return ansi(QString::fromWCharArray(shortName.data(), int(length)));
+#else
+    return QFile::encodeName(path);
+#endif
+}
 
 QString ClientLibrary::engineRoot(const QString &programFolder)
 {

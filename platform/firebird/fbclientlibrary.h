@@ -29,6 +29,11 @@ public:
     // itself; empty when neither has them.
     static QString engineRoot(const QString &programFolder);
 
+    // The bytes by which the engine finds an existing file or folder: on Windows in the ANSI
+    // code page, by the short (8.3) name when that code page lacks a letter of the long
+    // one, empty when neither can name it; elsewhere the file system's own encoding.
+    static QByteArray engineFileName(const QString &path);
+
     // A folder for the engine's lock files that belongs to this account alone, made when
     // missing: under runtimeDir when that is an absolute path, else (or when that one has
     // no room for them) under tempDir. On Linux runtimeDir is the session folder, and the

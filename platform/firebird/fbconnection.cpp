@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -10,10 +11,15 @@ namespace fb {
 
 namespace {
 
-QByteArray nativePath(const QString &path)
+// A file still to be made has no short name of its own: its folder has.
+QByteArray newFileName(const QString &path)
 {
 #ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(path).toLocal8Bit();
+    const QFileInfo file(path);
+    const QByteArray folder = ClientLibrary::engineFileName(file.absolutePath());
+    if (folder.isEmpty())
+        return QDir::toNativeSeparators(path).toLocal8Bit();
+    return folder + '\\' + file.fileName().toLocal8Bit();
 #else
     return QFile::encodeName(path);
 #endif
@@ -78,13 +84,14 @@ void Connection::setConnected(bool connected)
     if (!Password.isEmpty())
         appendDpb(dpb, isc_dpb_password, Password);
 
+    QByteArray path = ClientLibrary::engineFileName(DatabaseName);
 #ifdef Q_OS_WIN
-    // The program's folder may be named with letters that the ANSI code page lacks ("Ω"):
-    // the path goes as UTF-8, and the engine is told so.
-    const QByteArray path = QDir::toNativeSeparators(DatabaseName).toUtf8();
-    appendDpb(dpb, isc_dpb_utf8_filename, {});
-#else
-    const QByteArray path = nativePath(DatabaseName);
+    // A missing file has no short name: the engine is told the whole name in UTF-8, and
+    // says itself what it cannot open.
+    if (path.isEmpty()) {
+        path = QDir::toNativeSeparators(DatabaseName).toUtf8();
+        appendDpb(dpb, isc_dpb_utf8_filename, {});
+    }
 #endif
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -109,7 +116,7 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
 {
     auto client = ClientLibrary::load(programFolder);
     auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
-    QByteArray sql = "CREATE DATABASE " + quoted(nativePath(path)) + " USER " + quoted(user);
+    QByteArray sql = "CREATE DATABASE " + quoted(newFileName(path)) + " USER " + quoted(user);
     if (!password.isEmpty())
         sql += " PASSWORD " + quoted(password);
     sql += " PAGE_SIZE 8192";
