@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Cross-builds the program for 64-bit Windows, and the test suites that need no database,
-# into build-windows/; lays out the Windows folder and packs it:
+# Cross-builds the program for 64-bit Windows, and its test suites, into build-windows/;
+# lays out the Windows folder and packs it:
 #   build-windows/dist/KUVENTA20Lite/      what a teacher unpacks
 #   build-windows/dist/KUVENTA20Lite.zip
-# Qt for Windows comes from scripts/windows-qt.sh (an archive given here is unpacked
-# instead of built). The pictures and the sample database are made by the host build's
-# own tools, built first in build/.
+#
+#   scripts/windows-build.sh [QT_ARCHIVE [FIREBIRD_ARCHIVE]]
+#
+# Qt for Windows comes from scripts/windows-qt.sh, the Firebird engine from
+# scripts/windows-firebird.sh (an archive given here is unpacked instead of built; "" for
+# none). The pictures and the sample database are made by the host build's own tools,
+# built first in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 archive=${1:-}
 [ -z "$archive" ] || archive=$(realpath "$archive")
+firebird_archive=${2:-}
+[ -z "$firebird_archive" ] || firebird_archive=$(realpath "$firebird_archive")
 
 scripts/install-deps.sh
 qt=$(scripts/windows-qt.sh ${archive:+"$archive"})
+firebird=$(scripts/windows-firebird.sh ${firebird_archive:+"$firebird_archive"})
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target makeart makedb
 
@@ -24,7 +31,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows-toolchain.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
     -DFIREBIRD_INCLUDE_DIR="$PWD/$dir/firebird-include" \
-    -DKUVENTA_HOST_TOOLS="$PWD/build/tools" \
+    -DKUVENTA_HOST_TOOLS="$PWD/build/tools" -DKUVENTA_WINDOWS_FIREBIRD="$firebird" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
 cmake --build "$dir" --parallel
 
@@ -48,15 +55,17 @@ for f in "${binaries[@]}"; do
     done < <(x86_64-w64-mingw32-objdump -p "$f" | sed -n 's/^\s*DLL Name: //p')
 done
 
-# Nothing of this machine's paths: not the tree's, not Qt's, in ASCII or in UTF-16.
+# Nothing of this machine's paths: not the tree's, not Qt's, not the engine's, in ASCII or
+# in UTF-16. Each is looked for as a folder ("/root/"), since ICU's data holds "/root.res".
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
 (cd "$check" && unzip -q "$OLDPWD/$dir/dist/KUVENTA20Lite.zip")
-for path in "$PWD" "$qt" "$HOME"; do
+for folder_path in "$PWD" "$qt" "$firebird" "$HOME"; do
+    path=$folder_path/
     utf16=$(printf '%s' "$path" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -d ' \n')
     if grep -rlF -- "$path" "$folder" "$check" ||
         LC_ALL=C grep -rlaP -- "$(echo "$utf16" | sed 's/../\\x&/g')" "$folder" "$check"; then
-        echo "windows-build: the files above name $path"
+        echo "windows-build: the files above name $folder_path"
         failed=1
     fi
 done

@@ -1,5 +1,7 @@
 // Creates the sample database:  makedb <database file> [password]
 // An existing file is left alone, so a teacher's data is never overwritten.
+// makedb --ddl prints the configuration table's CREATE TABLE, for databases made by other
+// tools.
 
 #include "sampledb.h"
 
@@ -11,6 +13,10 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--ddl") == 0) {
+        std::printf("%s;\n", qPrintable(sampledb::configTableDdl()));
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: makedb <database file> [password]\n");
         return 2;
