@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # The Windows build under Wine (run scripts/windows-build.sh first):
-#  - the suites that need no database, through CTest with Wine as the emulator;
-#  - the program started from its folder, which has no Firebird engine, on a display with
-#    a window manager: exactly one box, caption "Error", text "Imposible Acceder a la
-#    Información" (read back with Ctrl+C, which copies a Windows message box's text), never
-#    the main window, and status 0 once OK is pressed; the same from a folder whose name
-#    holds "ñ" and "Ω". A screenshot of each box goes to build-windows/screenshots/;
+#  - every suite through CTest with Wine as the emulator, those with a database on the
+#    engine the Windows folder carries;
+#  - the program from copies of its folder, one named "KUVENTA20Lite" and one
+#    "Escuela Año Ω", each on a database made on Linux by isql-fb (WIN1252, the school
+#    "ESCUELA NIÑOS HÉROES"), on a display with a window manager: the main window comes
+#    up; a second start gets one "Error" box and ends with status 0 while the first goes on;
+#    "Mis Datos GENERALES" opens from the keyboard, where a new cycle and the director
+#    "ANA PEÑA" are typed and registered: "El registro de datos fue EXITOSO"; closing the
+#    main window ends the program with status 0. Linux then reads the row back: what was
+#    typed in WIN1252's bytes, every other column byte for byte as it was, and gfix -v -full
+#    clean. Boxes are read with Ctrl+C, which copies a Windows message box's text.
+#    Screenshots go to build-windows/screenshots/;
+#  - a database made by the Windows engine opens on Linux: gfix -v -full clean, the sample
+#    row read back;
 #  - the end of a Windows session (log-off, shutdown) reaching the program's ending.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +21,8 @@ dir=$PWD/build-windows
 [ -f "$dir/dist/KUVENTA20Lite/KUVENTA20Lite.exe" ] ||
     { echo "no Windows folder: run scripts/windows-build.sh" >&2; exit 1; }
 
-scripts/install-deps.sh wine wine64 xvfb openbox xdotool xclip imagemagick
+scripts/install-deps.sh wine wine64 xvfb x11-xkb-utils openbox xdotool xclip imagemagick \
+    firebird3.0-utils
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -29,20 +38,25 @@ ctest --test-dir "$dir" --output-on-failure --no-tests=error
 
 work=$dir/wine-run
 rm -rf "$work"
-mkdir -p "$work" "$dir/screenshots"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> "$work/display" 2> /dev/null &
-xvfb=$!
-trap '"$wineserver" -k 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-openbox > /dev/null 2>&1 &
+mkdir -p "$work/locks" "$dir/screenshots"
+xvfb=""
+trap '"$wineserver" -k 2>/dev/null; [ -z "$xvfb" ] || kill $xvfb 2>/dev/null' EXIT
 
-# The names of the visible windows that have one.
-windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-        xdotool getwindowname "$id"
-    done
+# A new display with a window manager, each run on its own: nothing of one run's windows
+# or keys reaches the next.
+new_display() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
+    [ -z "$xvfb" ] || { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; }
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> "$work/display" 2> /dev/null &
+    xvfb=$!
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$work/display")
+    # A Mexican teacher's keyboard, which has the Ñ: typed letters come from its own keys,
+    # not from keys remapped for a moment.
+    setxkbmap -layout latam
+    openbox > /dev/null 2>&1 &
 }
 
 failed=0
@@ -52,50 +66,202 @@ fail() {
     this_failed=1
 }
 
-expected_box=$(printf '%s\n' --------------------------- Error --------------------------- \
-    "Imposible Acceder a la Información" --------------------------- "OK   " \
-    ---------------------------)
+# The names of the visible windows that have one, one a line, sorted.
+windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        xdotool getwindowname "$id"
+    done | LC_ALL=C sort
+}
+
+# The id of the visible window whose name matches, waited for up to SECONDS (default 60).
+wait_window() {
+    local id deadline=$((SECONDS + ${2:-60}))
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 30 s until no visible window's name matches.
+wait_gone() {
+    local deadline=$((SECONDS + 30))
+    while xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+# Gives a window the focus, waited for up to 10 s.
+focus() {
+    local deadline=$((SECONDS + 10))
+    xdotool windowfocus "$1" 2>/dev/null || true
+    while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$1" ] && [ $SECONDS -lt $deadline ]; do
+        sleep 0.1
+    done
+}
+
+# Keys pressed on the keyboard, as a teacher would, in a window once it has the focus.
+keys() {
+    focus "$1"
+    shift
+    xdotool key --delay 30 "$@"
+}
+typed() {
+    focus "$1"
+    xdotool type --delay 30 "$2"
+}
+
+# What a message box says, as Ctrl+C copies it: caption, text and buttons.
+box_text() {
+    local text="" deadline=$((SECONDS + 10))
+    printf 'nothing yet' | xclip -selection clipboard
+    keys "$1" ctrl+c
+    while [ $SECONDS -lt $deadline ]; do
+        text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r') || text=""
+        [ "$text" != "nothing yet" ] && break
+        sleep 0.1
+    done
+    echo "$text"
+}
+
+box() { # CAPTION TEXT: a message box's text as box_text reads it
+    printf '%s\n' --------------------------- "$1" --------------------------- "$2" \
+        --------------------------- "OK   " ---------------------------
+}
+
+# Waits up to 60 s for the status a program run left in FILE and prints it.
+status_of() {
+    local deadline=$((SECONDS + 60))
+    while [ ! -s "$1" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    cat "$1" 2>/dev/null || echo none
+}
+
+isql() { FIREBIRD_LOCK=$work/locks isql-fb -b -q -ch UTF8 "$@"; }
+gfix_clean() { FIREBIRD_LOCK=$work/locks gfix -v -full "$1"; }
+
+# Every column of the configuration row as the bytes stored, one "NAME HEX" a line.
+row_bytes() {
+    local columns="" c
+    for c in ENTIDAD ORGANISMO LUGAR_DE_EXPEDICION CICLO F_EST_INICIAL CCT NOM_ESCUELA \
+        NOM_DIRECTOR NOM_PROFESOR CVE_GRADO CVE_GRUPO CVE_TURNO ID_GRUPO; do
+        columns+="${columns:+, }CAST($c AS VARCHAR(200) CHARACTER SET OCTETS) AS $c"
+    done
+    printf "CONNECT '%s' USER 'SYSDBA';\nSET LIST ON;\nSELECT %s FROM CFG_SISTEMA;\n" \
+        "$1" "$columns" | isql | awk 'NF == 2 { print $1, $2 }'
+}
+win1252() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -d ' \n' |
+    tr '[:lower:]' '[:upper:]'; }
+
+ddl=$(build/tools/makedb --ddl)
+cycle=2027-2028
+director="ANA PEÑA"
 
 for name in KUVENTA20Lite "Escuela Año Ω"; do
     this_failed=0
     folder=$work/$name
     cp -r "$dir/dist/KUVENTA20Lite" "$folder"
-    (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/status") &
-    program=$!
-    box=""
-    for _ in $(seq 1 600); do
-        box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -1) || true
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    if [ -z "$box" ]; then
-        fail "from \"$name\": no box appeared (windows: $(windows | tr '\n' ' '))"
+    database=$folder/KUVENTA20.GDB
+    rm "$database"
+    isql <<EOF
+CREATE DATABASE '$database' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;
+$ddl
+INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SECRETARÍA DE EDUCACIÓN', 'TUXTLA GUTIÉRREZ',
+    '2026-2027', '2026-09-30', '07DPR0123K', 'ESCUELA NIÑOS HÉROES', 'MARÍA LÓPEZ',
+    'JOSÉ RUIZ', 3, 'B', '1', '3B1');
+COMMIT;
+EOF
+    before=$(row_bytes "$database")
+    new_display
+    (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/first") &
+    first=$!
+    if ! main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
+        fail "from \"$name\": no main window (windows: $(windows | tr '\n' '|'))"
         "$wineserver" -k 2>/dev/null
-        wait "$program" || true
+        wait "$first" || true
         continue
     fi
-    sleep 2 # a second window would have come by now
-    shown=$(windows)
-    [ "$shown" = "Error" ] || fail "from \"$name\": windows shown: $(echo "$shown" | tr '\n' '|')"
-    xdotool windowfocus "$box"
-    sleep 0.5
-    xdotool key --window "$box" ctrl+c
-    sleep 0.5
-    text=$(timeout 5 xclip -o -selection clipboard | tr -d '\r') || text=""
-    [ "$text" = "$expected_box" ] || fail "from \"$name\": the box says: $text"
-    import -window root "$dir/screenshots/$name.png"
-    xdotool key --window "$box" Return
-    for _ in $(seq 1 200); do
-        [ -s "$work/status" ] && break
-        windows | grep -qF '[KUVENTA-20]' && fail "from \"$name\": the main window appeared"
-        sleep 0.1
-    done
-    wait "$program" || true
-    status=$(cat "$work/status" 2>/dev/null || echo none)
-    [ "$status" = 0 ] || fail "from \"$name\": ended with status $status after OK"
-    rm -f "$work/status"
-    [ "$this_failed" -eq 1 ] || echo "windows-test: from \"$name\": one box, \"Imposible Acceder a la Información\", status 0 on OK"
+    import -window root "$dir/screenshots/$name - main.png"
+
+    # A second start on the same folder: one box, and the first goes on.
+    (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/second") &
+    if error=$(wait_window '^Error$'); then
+        shown=$(windows | tr '\n' '|')
+        [ "$shown" = "Error|[KUVENTA-20]_Ternuvial|" ] ||
+            fail "from \"$name\": with a second start, windows shown: $shown"
+        text=$(box_text "$error")
+        [ "$text" = "$(box Error "Imposible Acceder a la Información")" ] ||
+            fail "from \"$name\": the second start's box says: $text"
+        import -window root "$dir/screenshots/$name - second start.png"
+        keys "$error" Return
+        status=$(status_of "$work/second")
+        [ "$status" = 0 ] || fail "from \"$name\": the second start ended with status $status"
+    else
+        fail "from \"$name\": a second start showed no box (windows: $(windows | tr '\n' '|'))"
+    fi
+
+    # From the keyboard only: the general data, a new cycle and director, registered.
+    keys "$main" space
+    if form=$(wait_window 'Registro de DATOS GENERALES$'); then
+        keys "$form" ctrl+a
+        typed "$form" "$cycle"
+        keys "$form" Tab Tab Tab Tab ctrl+a
+        typed "$form" "$director"
+        import -window root "$dir/screenshots/$name - typed.png"
+        # Grade, group, shift, teacher, then the button.
+        keys "$form" Tab Tab Tab Tab Tab space
+        if information=$(wait_window '^Information$'); then
+            text=$(box_text "$information")
+            [ "$text" = "$(box Information "El registro de datos fue EXITOSO")" ] ||
+                fail "from \"$name\": the registration's box says: $text"
+            keys "$information" Return
+            wait_gone 'Registro de DATOS GENERALES$' ||
+                fail "from \"$name\": the window stayed open after registering"
+        else
+            fail "from \"$name\": no box after registering (windows: $(windows | tr '\n' '|'))"
+        fi
+    else
+        fail "from \"$name\": \"Mis Datos GENERALES\" opened no window"
+    fi
+    keys "$main" alt+F4
+    status=$(status_of "$work/first")
+    if [ "$status" != 0 ]; then
+        fail "from \"$name\": ended with status $status (windows: $(windows | tr '\n' '|'))"
+        "$wineserver" -k 2>/dev/null
+    fi
+    wait "$first" || true
+    "$wineserver" -w
+
+    # What Linux reads: what was typed, in the column's set, and nothing else changed.
+    expected=$(echo "$before" | awk -v c="$(win1252 "$cycle")" -v d="$(win1252 "$director")" \
+        '$1 == "CICLO" { $2 = c } $1 == "NOM_DIRECTOR" { $2 = d } { print }')
+    after=$(row_bytes "$database")
+    [ -n "$before" ] && [ "$after" = "$expected" ] ||
+        fail "from \"$name\": the row holds"$'\n'"$after"$'\n'"instead of"$'\n'"$expected"
+    gfix_clean "$database" || fail "from \"$name\": gfix -v -full found errors"
+    rm -f "$work/first" "$work/second"
+    [ "$this_failed" -eq 1 ] || echo "windows-test: from \"$name\": the main window, one box" \
+        "for a second start, \"$director\" registered from the keyboard and read back on" \
+        "Linux, status 0"
 done
+
+# A database the Windows engine made, read on Linux.
+this_failed=0
+new_display
+cp -r "$dir/dist/KUVENTA20Lite" "$work/made"
+cp "$dir/tools/makedb.exe" "$work/made/"
+rm "$work/made/KUVENTA20.GDB"
+(cd "$work/made" && "$wine" ./makedb.exe KUVENTA20.GDB > /dev/null 2>&1) ||
+    fail "the Windows makedb failed"
+"$wineserver" -w
+gfix_clean "$work/made/KUVENTA20.GDB" || fail "gfix -v -full found errors in Windows' database"
+school=$(printf "CONNECT '%s' USER 'SYSDBA';\nSET LIST ON;\nSELECT NOM_ESCUELA FROM CFG_SISTEMA;\n" \
+    "$work/made/KUVENTA20.GDB" | isql | sed -n 's/^NOM_ESCUELA *//p')
+[ "$school" = "ESC. PRIM. BENITO JUÁREZ GARCÍA" ] ||
+    fail "Linux reads the school of Windows' database as \"$school\""
+[ "$this_failed" -eq 1 ] || echo "windows-test: a database the Windows engine made opens on Linux"
 
 # Log-off: Wine ends its session as Windows does, asking every window and then telling it.
 # A probe beside the program's DLLs, as the program would be.
@@ -103,10 +269,7 @@ cp -r "$dir/dist/KUVENTA20Lite" "$work/session"
 cp "$dir/tests/session_probe.exe" "$work/session/"
 (cd "$work/session" && "$wine" ./session_probe.exe 'Z:'"$work/session.txt" > /dev/null 2>&1) &
 program=$!
-for _ in $(seq 1 600); do
-    xdotool search --onlyvisible --name '^session_probe$' > /dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_window '^session_probe$' > /dev/null || true
 "$wine" wineboot --end-session
 wait "$program" || true
 if grep -qx ended "$work/session.txt" 2>/dev/null; then
