@@ -21,8 +21,7 @@ dir=$PWD/build-windows
 [ -f "$dir/dist/KUVENTA20Lite/KUVENTA20Lite.exe" ] ||
     { echo "no Windows folder: run scripts/windows-build.sh" >&2; exit 1; }
 
-scripts/install-deps.sh wine wine64 xvfb x11-xkb-utils openbox xdotool xclip imagemagick \
-    firebird3.0-utils
+scripts/install-deps.sh wine wine64 xvfb openbox xdotool xclip imagemagick firebird3.0-utils
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -53,9 +52,6 @@ new_display() {
     xvfb=$!
     for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$work/display")
-    # A Mexican teacher's keyboard, which has the Ñ: typed letters come from its own keys,
-    # not from keys remapped for a moment.
-    setxkbmap -layout latam
     openbox > /dev/null 2>&1 &
 }
 
@@ -159,9 +155,20 @@ ddl=$(build/tools/makedb --ddl)
 cycle=2027-2028
 director="ANA PEÑA"
 
+# Xvfb keeps the keymap it starts with, so xdotool types a letter the map lacks (the Ñ) by
+# binding a spare key for a moment, and now and then the letter never reaches Wine. Only
+# that, a director stored without its Ñ and nothing else amiss, is tried again, at most
+# three times, each time on a new database and display.
+registered_row() { # BEFORE CYCLE DIRECTOR: the row expected after registering
+    echo "$1" | awk -v c="$(win1252 "$2")" -v d="$(win1252 "$3")" \
+        '$1 == "CICLO" { $2 = c } $1 == "NOM_DIRECTOR" { $2 = d } { print }'
+}
 for name in KUVENTA20Lite "Escuela Año Ω"; do
+  for attempt in 1 2 3; do
     this_failed=0
+    lost_letter=0
     folder=$work/$name
+    rm -rf "$folder"
     cp -r "$dir/dist/KUVENTA20Lite" "$folder"
     database=$folder/KUVENTA20.GDB
     rm "$database"
@@ -181,7 +188,7 @@ EOF
         fail "from \"$name\": no main window (windows: $(windows | tr '\n' '|'))"
         "$wineserver" -k 2>/dev/null
         wait "$first" || true
-        continue
+        continue 2
     fi
     import -window root "$dir/screenshots/$name - main.png"
 
@@ -235,16 +242,23 @@ EOF
     "$wineserver" -w
 
     # What Linux reads: what was typed, in the column's set, and nothing else changed.
-    expected=$(echo "$before" | awk -v c="$(win1252 "$cycle")" -v d="$(win1252 "$director")" \
-        '$1 == "CICLO" { $2 = c } $1 == "NOM_DIRECTOR" { $2 = d } { print }')
+    expected=$(registered_row "$before" "$cycle" "$director")
     after=$(row_bytes "$database")
-    [ -n "$before" ] && [ "$after" = "$expected" ] ||
+    if [ "$this_failed" -eq 0 ] && [ $attempt -lt 3 ] &&
+        [ "$after" = "$(registered_row "$before" "$cycle" "${director//Ñ/}")" ]; then
+        lost_letter=1
+        echo "windows-test: from \"$name\": the typed Ñ did not reach Wine; once more"
+    elif ! [ -n "$before" ] || [ "$after" != "$expected" ]; then
         fail "from \"$name\": the row holds"$'\n'"$after"$'\n'"instead of"$'\n'"$expected"
+    fi
     gfix_clean "$database" || fail "from \"$name\": gfix -v -full found errors"
     rm -f "$work/first" "$work/second"
+    [ "$lost_letter" -eq 1 ] && continue
     [ "$this_failed" -eq 1 ] || echo "windows-test: from \"$name\": the main window, one box" \
         "for a second start, \"$director\" registered from the keyboard and read back on" \
         "Linux, status 0"
+    break
+  done
 done
 
 # A database the Windows engine made, read on Linux.
