@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows, and its test suites, into build-windows/;
-# lays out the Windows folder and packs it:
-#   build-windows/dist/KUVENTA20Lite/      what a teacher unpacks
-#   build-windows/dist/KUVENTA20Lite.zip
+# lays out the Windows folder, packs it and makes its set-up:
+#   build-windows/dist/KUVENTA20Lite/      the folder
+#   build-windows/dist/KUVENTA20Lite.zip   for those who want a folder to copy
+#   build-windows/dist/KUVENTA20Lite-instalar.exe   what a teacher double-clicks
 #
 #   scripts/windows-build.sh [QT_ARCHIVE [FIREBIRD_ARCHIVE]]
 #
@@ -18,6 +19,7 @@ firebird_archive=${2:-}
 [ -z "$firebird_archive" ] || firebird_archive=$(realpath "$firebird_archive")
 
 scripts/install-deps.sh
+scripts/install-deps.sh nsis unzip
 qt=$(scripts/windows-qt.sh ${archive:+"$archive"})
 firebird=$(scripts/windows-firebird.sh ${firebird_archive:+"$firebird_archive"})
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -71,5 +73,19 @@ for folder_path in "$PWD" "$qt" "$firebird" "$HOME"; do
 done
 [ -f "$check/KUVENTA20Lite/KUVENTA20Lite.exe" ] || { echo "windows-build: the zip has no program"; failed=1; }
 [ "$failed" -eq 0 ] || exit 1
-echo "windows-build: $folder ($(du -sh "$folder" | cut -f1)) and $dir/dist/KUVENTA20Lite.zip" \
-    "($(du -h "$dir/dist/KUVENTA20Lite.zip" | cut -f1))"
+
+# The set-up. What its uninstaller removes is listed from the same folder: every file but
+# her database and settings, then the folders, deepest first.
+setup=$dir/dist/KUVENTA20Lite-instalar.exe
+program_files=$dir/setup-program-files.nsh
+{
+    (cd "$folder" && find . -type f ! -name KUVENTA20.GDB ! -name Config.Ini | LC_ALL=C sort) |
+        sed 's|^\./||; s|/|\\|g; s|.*|Delete "$INSTDIR\\&"|'
+    (cd "$folder" && find . -mindepth 1 -type d | LC_ALL=C sort -r) |
+        sed 's|^\./||; s|/|\\|g; s|.*|RMDir "$INSTDIR\\&"|'
+} > "$program_files"
+makensis -V2 -INPUTCHARSET UTF8 -DFOLDER="$PWD/$folder" \
+    -DBUILD="$PWD/$dir/resources/windows/setup-build.nsh" \
+    -DPROGRAM_FILES="$PWD/$program_files" -DOUTFILE="$PWD/$setup" resources/windows/setup.nsi
+echo "windows-build: $folder ($(du -sh "$folder" | cut -f1)), $dir/dist/KUVENTA20Lite.zip" \
+    "($(du -h "$dir/dist/KUVENTA20Lite.zip" | cut -f1)) and $setup ($(du -h "$setup" | cut -f1))"
