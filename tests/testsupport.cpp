@@ -6,6 +6,14 @@
 #include <QFile>
 #include <QTest>
 
+#include <cstdio>
+#include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 BoxRecorder::BoxRecorder(QMessageBox::StandardButton answer)
 {
     messages::setHook([this, answer](QMessageBox &box) {
@@ -17,6 +25,34 @@ BoxRecorder::BoxRecorder(QMessageBox::StandardButton answer)
 BoxRecorder::~BoxRecorder()
 {
     messages::setHook({});
+}
+
+StderrCapture::StderrCapture()
+{
+    std::fflush(stderr);
+    m_saved = ::dup(2);
+    const int fd = ::open(QFile::encodeName(m_dir.filePath("stderr")).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+}
+
+StderrCapture::~StderrCapture()
+{
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+}
+
+QByteArray StderrCapture::text() const
+{
+    std::fflush(stderr);
+    QFile f(m_dir.filePath("stderr"));
+    // Windows' C library writes its line ends as CR LF.
+    return f.open(QIODevice::ReadOnly) ? f.readAll().replace("\r\n", "\n")
+                                       : QByteArray("(not captured)");
 }
 
 ProgramFolder::ProgramFolder()

@@ -23,6 +23,19 @@ public:
     QList<ShownBox> boxes;
 };
 
+// What the process writes to standard error while alive, kept in a file of its own.
+class StderrCapture
+{
+public:
+    StderrCapture();
+    ~StderrCapture();
+    QByteArray text() const;
+
+private:
+    QTemporaryDir m_dir;
+    int m_saved = -1;
+};
+
 // A temporary program folder with a database and, optionally, a Config.Ini.
 class ProgramFolder
 {

@@ -538,13 +538,16 @@ void TestFirebird::lockFolder()
 #else
 void TestFirebird::lockFolder_data()
 {
-    QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "session", "relative" or none
+    // XDG_RUNTIME_DIR: "session", "relative", "gone" (no such folder), "file" or none
+    QTest::addColumn<QString>("runtime");
     QTest::addColumn<QString>("existing"); // what already stands where the folder goes
     QTest::addColumn<QString>("expected"); // "session", "temp" or "" (none to be had)
 
     QTest::newRow("session folder") << "session" << "" << "session";
     QTest::newRow("no session folder") << "" << "" << "temp";
     QTest::newRow("relative session folder is not trusted") << "relative" << "" << "temp";
+    QTest::newRow("session folder that is gone") << "gone" << "" << "temp";
+    QTest::newRow("session folder that is a file") << "file" << "" << "temp";
     QTest::newRow("own private folder already there") << "" << "own" << "temp";
     QTest::newRow("another account's folder") << "" << "other" << "";
     QTest::newRow("a link to a folder of ours") << "" << "link" << "";
@@ -574,8 +577,15 @@ void TestFirebird::lockFolder()
         QFile f(inTemp);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    const QString sessionFile = session.filePath("a file");
+    if (runtime == "file") {
+        QFile f(sessionFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     const QByteArray runtimeDir = runtime == "session"    ? QFile::encodeName(session.path())
                                   : runtime == "relative" ? QByteArray("run/user")
+                                  : runtime == "gone"     ? QFile::encodeName(session.filePath("gone"))
+                                  : runtime == "file"     ? QFile::encodeName(sessionFile)
                                                           : QByteArray();
 
     const QString folder = fb::ClientLibrary::lockFolder(runtimeDir, temp.path(), uid);

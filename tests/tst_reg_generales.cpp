@@ -95,6 +95,7 @@ private slots:
     void registration_data();
     void registration();
     void rereadFailingAfterCommit();
+    void gradeHeldAsText();
     void unchangedDateInLocale_data();
     void unchangedDateInLocale();
     void refusedRegistration_data();
@@ -653,6 +654,36 @@ void TestRegGenerales::rereadFailingAfterCommit()
     QPointer<TfrmReg_Generales> next = openWindow();
     QVERIFY(next);
     QCOMPARE(in<QLineEdit>(next, "edtEscuela")->text(), QString("OTRA VEZ"));
+}
+
+// A grade kept as one character, as some older files do: shown as its item, and written
+// back as the digit it is.
+void TestRegGenerales::gradeHeldAsText()
+{
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(
+        QStringList{"ALTER TABLE CFG_SISTEMA DROP CVE_GRADO",
+                    "ALTER TABLE CFG_SISTEMA ADD CVE_GRADO CHAR(1)",
+                    "UPDATE CFG_SISTEMA SET CVE_GRADO = '3'"});
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(in<QComboBox>(w, "cmbGrado")->currentIndex(), 2);
+    retype(w, "edtDirector", "ana peña");
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, NOM_DIRECTOR, ID_GRUPO FROM CFG_SISTEMA"),
+             QStringList({"3", "ANA PEÑA", "3B1"}));
+
+    w = openWindow();
+    QVERIFY(w);
+    in<QComboBox>(w, "cmbGrado")->setCurrentIndex(5);
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, ID_GRUPO FROM CFG_SISTEMA"),
+             QStringList({"6", "6B1"}));
+    QCOMPARE(boxes.boxes.size(), 2);
 }
 
 void TestRegGenerales::unchangedDateInLocale_data()

@@ -482,11 +482,14 @@ void TestStartup::commitWithFailingWrite()
 void TestStartup::fullLockFolder_data()
 {
     QTest::addColumn<bool>("tempFullToo");
+    QTest::addColumn<bool>("named"); // the full one named by FIREBIRD_LOCK
     QTest::addColumn<QString>("seen");
     QTest::newRow("the session folder full: the temporary folder serves")
-        << false << "SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ GARCÍA";
+        << false << false << "SHOWN maximized=1 escuela=ESC. PRIM. BENITO JUÁREZ GARCÍA";
     QTest::newRow("both full: refused")
-        << true << "BOX caption=Error text=Imposible Acceder a la Información";
+        << true << false << "BOX caption=Error text=Imposible Acceder a la Información";
+    QTest::newRow("FIREBIRD_LOCK full: refused")
+        << false << true << "BOX caption=Error text=Imposible Acceder a la Información";
 }
 
 // A full filesystem where the engine's lock files go ends neither the start nor the
@@ -494,6 +497,7 @@ void TestStartup::fullLockFolder_data()
 void TestStartup::fullLockFolder()
 {
     QFETCH(bool, tempFullToo);
+    QFETCH(bool, named);
     QFETCH(QString, seen);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
@@ -506,6 +510,8 @@ void TestStartup::fullLockFolder()
     // A small filesystem of its own, filled, seen by the program alone.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("FIREBIRD_LOCK");
+    if (named)
+        env.insert("FIREBIRD_LOCK", full);
     env.insert("XDG_RUNTIME_DIR", full);
     env.insert("TMPDIR", tempFullToo ? full : temp);
     QProcess process;
@@ -520,7 +526,7 @@ void TestStartup::fullLockFolder()
     QCOMPARE(process.exitCode(), 0);
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     QCOMPARE(out.split('\n', Qt::SkipEmptyParts), QStringList{seen});
-    if (!tempFullToo)
+    if (!tempFullToo && !named)
         QVERIFY(QFileInfo(QDir(temp).filePath("firebird-0")).isDir());
     else
         QVERIFY2(QString::fromUtf8(process.readAllStandardError())

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QTemporaryFile>
@@ -9,6 +10,7 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -89,8 +91,20 @@ bool hasRoomForLocks(const QByteArray &folder)
 // the library loads.
 void useOwnLockFolder()
 {
-    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+    if (const QByteArray named = qgetenv("FIREBIRD_LOCK"); !named.isEmpty()) {
+        // Named by whoever started the program, and as deadly to the engine when full. One
+        // it cannot make or write is left to the engine's own message.
+#ifdef Q_OS_WIN
+        const QString folder = QString::fromLocal8Bit(named);
+        const QString &probe = folder;
+#else
+        const QString folder = QFile::decodeName(named);
+        const QByteArray &probe = named;
+#endif
+        if (QDir().mkpath(folder) && QFileInfo(folder).isWritable() && !hasRoomForLocks(probe))
+            throw Error("no room for the engine's lock files in " + named.toStdString());
         return;
+    }
 #ifdef Q_OS_WIN
     const QString folder = ClientLibrary::lockFolder(
         qEnvironmentVariable("LOCALAPPDATA").toUtf8(), QDir::tempPath(), 0);
@@ -191,16 +205,24 @@ QString ClientLibrary::lockFolder(const QByteArray &runtimeDir, const QString &t
     for (const QString &path : places) {
         const QByteArray native = QFile::encodeName(path);
         ::mkdir(native.constData(), 0700);
+        // A place that cannot be had (a session folder that is gone, or another account's
+        // that su kept) is no threat: the next one serves.
+        struct stat info;
+        if (::lstat(native.constData(), &info) != 0) {
+            if (errno == ENOENT || errno == EACCES || errno == ENOTDIR)
+                continue;
+            return {};
+        }
         // A shared place: anything already there that is not this account's own private
         // folder (another's, a link, open to others) could be used to spoil our locks.
-        struct stat info;
-        if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != uid || (info.st_mode & 077) != 0)
+        if (!S_ISDIR(info.st_mode) || info.st_uid != uid || (info.st_mode & 077) != 0)
             return {};
         if (hasRoomForLocks(native))
             return path;
         full = path;
     }
+    if (full.isEmpty())
+        return {};
     throw Error("no room for the engine's lock files in " + QFile::encodeName(full).toStdString());
 #endif
 }

@@ -93,8 +93,13 @@ QString Field::Text() const
 int Field::AsInteger() const
 {
     const auto *c = m_query.column(m_column);
-    if (m_kind == Kind::String) {
-        const QByteArray text = AsString().toUtf8();
+    // Digits held as text too, as older files keep a grade; a CHAR's padding is no part of
+    // them unless the field is declared as text.
+    const bool heldAsText = c && !c->isNull && c->isText();
+    if (m_kind == Kind::String || heldAsText) {
+        QByteArray text = AsString().toUtf8();
+        while (m_kind != Kind::String && text.endsWith(' '))
+            text.chop(1);
         const auto v = convert::parseDecimal(text);
         if (!v || *v < INT_MIN || *v > INT_MAX)
             throw convert::invalidInteger(text);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace messages {
@@ -70,6 +71,10 @@ bool showUnhandledError(const QString &title, const QString &message)
 
 void reportUnhandled(const QString &message)
 {
+    // The box goes when it is answered; the line stays for whoever looks into it later.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(message.simplified()));
+    std::fflush(stderr);
     if (!showUnhandledError(QCoreApplication::applicationName(), message))
         std::_Exit(EXIT_FAILURE);
 }
