@@ -41,9 +41,9 @@ QAccessibleInterface *focusedDay()
     return a && a->role() == QAccessible::List ? a->focusChild() : nullptr;
 }
 
-void press(Qt::Key key)
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 // A date edit in a window of its own, in the day-first format a Mexican Windows uses.
@@ -141,6 +141,22 @@ void TestWidgets::calendarMonths_data()
     QTest::newRow("the 29th of February of a leap year")
         << QDate(2028, 2, 28) << QList<int>{Qt::Key_Right} << QDate(2028, 2, 29)
         << "febrero 2028";
+    // The weeks run Sunday to Saturday in Mexico.
+    QTest::newRow("Home: the week's first day")
+        << QDate(2026, 9, 29) << QList<int>{Qt::Key_Home} << QDate(2026, 9, 27)
+        << "septiembre 2026";
+    QTest::newRow("End: the week's last day, in the next month")
+        << QDate(2026, 9, 29) << QList<int>{Qt::Key_End} << QDate(2026, 10, 3)
+        << "septiembre 2026";
+    QTest::newRow("Ctrl+Home: the first day shown")
+        << QDate(2026, 9, 15) << QList<int>{Qt::Key_Home | Qt::ControlModifier}
+        << QDate(2026, 8, 30) << "septiembre 2026";
+    QTest::newRow("Ctrl+End: the last day shown")
+        << QDate(2026, 9, 15) << QList<int>{Qt::Key_End | Qt::ControlModifier}
+        << QDate(2026, 10, 10) << "septiembre 2026";
+    QTest::newRow("End, then a day on")
+        << QDate(2026, 9, 29) << QList<int>{Qt::Key_End, Qt::Key_Right} << QDate(2026, 10, 4)
+        << "octubre 2026";
 }
 
 void TestWidgets::calendarMonths()
@@ -153,12 +169,19 @@ void TestWidgets::calendarMonths()
     w.date->setText(start.toString("dd/MM/yyyy"));
     QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
     for (int key : keys)
-        press(Qt::Key(key));
+        press(Qt::Key(key & ~Qt::KeyboardModifierMask),
+              Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(w.date->calendar()->selectedDate(), expected);
     const auto labels = w.date->calendar()->findChildren<QLabel *>();
     QVERIFY(std::any_of(labels.begin(), labels.end(), [&](QLabel *l) {
         return l->text().compare(title, Qt::CaseInsensitive) == 0;
     }));
+    // What is highlighted is what is heard, and what Return stores.
+    QVERIFY(focusedDay());
+    QCOMPARE(focusedDay()->text(QAccessible::Name), QLocale().toString(expected, QLocale::LongFormat));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(!w.date->calendar());
+    QCOMPARE(w.date->text(), expected.toString("dd/MM/yyyy"));
 }
 
 void TestWidgets::boxes_data()

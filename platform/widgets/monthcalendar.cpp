@@ -65,6 +65,12 @@ MonthCalendar::MonthCalendar(QWidget *parent)
             [this] { setSelectedDate(m_selected.addMonths(-1)); });
     connect(m_next, &QToolButton::clicked, this,
             [this] { setSelectedDate(m_selected.addMonths(1)); });
+    // Home, End and their Ctrl forms move the table's own highlight: the day it stands on is
+    // the one heard, and the one Return picks.
+    connect(m_days, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row >= 0 && column >= 0)
+            m_selected = firstShown().addDays(row * 7 + column);
+    });
     connect(m_days, &QTableWidget::cellClicked, this, [this](int row, int column) {
         setSelectedDate(firstShown().addDays(row * 7 + column));
     });

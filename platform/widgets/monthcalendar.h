@@ -9,7 +9,8 @@ class QToolButton;
 
 // A month calendar to drop down: the month and year between buttons to the months before
 // and after, the day names, and the weeks. The keyboard moves the day (arrows by day and
-// week, Page Up and Page Down by month), Enter or Space picks it, Esc closes. A screen
+// week, Page Up and Page Down by month, Home and End to the week's ends, with Ctrl to the
+// first and last day shown), Enter or Space picks it, Esc closes. A screen
 // reader hears the whole date of the day under focus.
 class MonthCalendar : public QWidget
 {
