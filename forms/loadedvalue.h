@@ -19,6 +19,9 @@ public:
     bool changed(const QString &shown) const { return shown != m_shown; }
     // 'shown' as text when the teacher changed it; otherwise the record's value.
     void assignTo(fb::Param &param, const QString &shown) const;
+    // The same for a date: when changed, the value its edit read from 'shown', if any.
+    void assignTo(fb::Param &param, const QString &shown,
+                  const std::optional<loc::DateTimeValue> &read) const;
     // What assignTo stores, as the window would show it.
     QString text(const QString &shown) const;
 

@@ -38,6 +38,17 @@ int shownItem(const QComboBox *box)
     return listItemNamed(items, box->currentText());
 }
 
+// The date a field holds; nothing for a null, or for a column of another type, whose text
+// is all there is to edit.
+std::optional<loc::DateTimeValue> dateOf(const fb::Field &field)
+{
+    try {
+        return field.AsDateTime();
+    } catch (const fb::Error &) {
+        return std::nullopt;
+    }
+}
+
 // An index outside the list changes nothing: the box keeps what it shows.
 void selectIndex(QComboBox *box, int index)
 {
@@ -122,6 +133,7 @@ void TfrmReg_Generales::loadFromRecord()
     const Td_datos &d = *d_datos;
     ui->edtCiclo->setText(d.sqlSistemaCICLO.AsString());
     ui->edtFec_Estadistica->setText(d.sqlSistemaF_EST_INICIAL.Text());
+    ui->edtFec_Estadistica->setLoadedValue(dateOf(d.sqlSistemaF_EST_INICIAL));
     ui->edtCCT->setText(d.sqlSistemaCCT.AsString()); // with its trailing blanks
     ui->edtEscuela->setText(d.sqlSistemaNOM_ESCUELA.AsString());
     ui->edtDirector->setText(d.sqlSistemaNOM_DIRECTOR.AsString());
@@ -187,7 +199,8 @@ void TfrmReg_Generales::assignParameters()
         m_loaded[name].assignTo(param(name), shown);
     };
     assign("CICLO", ui->edtCiclo->text());
-    assign("F_EST_INICIAL", ui->edtFec_Estadistica->text());
+    m_loaded["F_EST_INICIAL"].assignTo(param("F_EST_INICIAL"), ui->edtFec_Estadistica->text(),
+                                       ui->edtFec_Estadistica->value());
     assign("CCT", ui->edtCCT->text());
     assign("NOM_ESCUELA", ui->edtEscuela->text());
     assign("NOM_DIRECTOR", ui->edtDirector->text());

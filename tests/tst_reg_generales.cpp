@@ -98,6 +98,8 @@ private slots:
     void gradeHeldAsText();
     void unchangedDateInLocale_data();
     void unchangedDateInLocale();
+    void editedDateNearTheLoadedOne_data();
+    void editedDateNearTheLoadedOne();
     void refusedRegistration_data();
     void refusedRegistration();
     void retryAfterFailureWorks();
@@ -684,6 +686,47 @@ void TestRegGenerales::gradeHeldAsText()
     QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, ID_GRUPO FROM CFG_SISTEMA"),
              QStringList({"6", "6B1"}));
     QCOMPARE(boxes.boxes.size(), 2);
+}
+
+void TestRegGenerales::editedDateNearTheLoadedOne_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the day, with the same two year digits")
+        << "16/06/50 14:05:09" << "1950-06-16 14:05:09.1234";
+    QTest::newRow("the day only, the time deleted") << "16/06/50" << "1950-06-16 00:00:00.0000";
+    QTest::newRow("other two digits: read near today")
+        << "16/06/26 14:05:09" << "2026-06-16 14:05:09.1234";
+    QTest::newRow("four digits as typed") << "16/06/2050 14:05:09" << "2050-06-16 14:05:09.1234";
+    QTest::newRow("a new time") << "15/06/50 14:05:10" << "1950-06-15 14:05:10.0000";
+}
+
+// A date of another century, shown with two year digits as a Mexican Windows does: editing
+// the day keeps the century and the time's ten-thousandths, and the calendar opens on it.
+void TestRegGenerales::editedDateNearTheLoadedOne()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(
+        QStringList{"UPDATE CFG_SISTEMA SET F_EST_INICIAL = '1950-06-15 14:05:09.1234'"}, true,
+        loc::FormatSettings{"dd/mm/yy", '/', "hh:nn:ss", ':'});
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    auto *date = in<DateEdit>(w, "edtFec_Estadistica");
+    QCOMPARE(date->text(), QString("15/06/50 14:05:09"));
+    date->dropDown();
+    QVERIFY(date->calendar());
+    QCOMPARE(date->calendar()->selectedDate(), QDate(1950, 6, 15));
+    date->calendar()->close();
+    QTRY_VERIFY(!date->calendar());
+
+    apply(w, typed("edtFec_Estadistica", text));
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(firstRow(database(), "SELECT CAST(F_EST_INICIAL AS VARCHAR(30)) FROM CFG_SISTEMA"),
+             QStringList{stored});
 }
 
 void TestRegGenerales::unchangedDateInLocale_data()

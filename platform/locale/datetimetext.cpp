@@ -475,4 +475,27 @@ std::optional<DateTimeValue> strToDateTime(const QString &text, const FormatSett
     return std::nullopt;
 }
 
+std::optional<DateTimeValue> strToDateTimeEditing(const QString &text, const FormatSettings &fs,
+                                                  const QDate &today,
+                                                  const std::optional<DateTimeValue> &loaded)
+{
+    auto value = strToDateTime(text, fs, today);
+    if (!value || !loaded || !loaded->date.isValid())
+        return value;
+    // A year of two digits read near the loaded date instead of today: the same digits
+    // stand for the loaded year; other digits keep today's reading.
+    const int year = loaded->date.year();
+    if (value->date.year() != year && value->date.year() % 100 == year % 100)
+        if (const auto near = strToDateTime(text, fs, loaded->date);
+            near && near->date.year() == year)
+            value = near;
+    const auto timeText = [&](quint32 ticks) {
+        return formatDateTime(fs.longTimeFormat, DateTimeValue{value->date, ticks}, fs);
+    };
+    if (value->ticks % DateTimeValue::TicksPerSecond == 0 &&
+        timeText(value->ticks) == timeText(loaded->ticks))
+        value->ticks = loaded->ticks;
+    return value;
+}
+
 } // namespace loc

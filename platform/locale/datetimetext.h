@@ -34,4 +34,11 @@ QString dateTimeToStr(const DateTimeValue &value, const FormatSettings &fs);
 std::optional<DateTimeValue> strToDateTime(const QString &text, const FormatSettings &fs,
                                            const QDate &today);
 
+// Reads an edit of 'loaded' as strToDateTime does, except that a text that gives the
+// loaded date's year by its last two digits keeps the loaded date's century, and a time
+// typed without a fraction that reads as the loaded one keeps its ten-thousandths.
+std::optional<DateTimeValue> strToDateTimeEditing(const QString &text, const FormatSettings &fs,
+                                                  const QDate &today,
+                                                  const std::optional<DateTimeValue> &loaded);
+
 } // namespace loc

@@ -59,13 +59,18 @@ void DateEdit::resizeEvent(QResizeEvent *)
     m_button->setGeometry(width() - ButtonWidth, 0, ButtonWidth, height());
 }
 
+std::optional<loc::DateTimeValue> DateEdit::value() const
+{
+    return loc::strToDateTimeEditing(text(), m_formats, QDate::currentDate(), m_loaded);
+}
+
 void DateEdit::dropDown()
 {
     if (m_calendar)
         return;
     m_calendar = new MonthCalendar(this);
     m_calendar->setAttribute(Qt::WA_DeleteOnClose);
-    const auto current = loc::strToDateTime(text(), m_formats, QDate::currentDate());
+    const auto current = value();
     m_calendar->setSelectedDate(current ? current->date : QDate::currentDate());
     connect(m_calendar, &MonthCalendar::activated, this, &DateEdit::pick);
     // Closed by Esc, by a pick or by a click elsewhere: the edit has the keyboard again.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "datetimetext.h"
 #include "formatsettings.h"
 
 #include <QDate>
 #include <QIcon>
 #include <QWidget>
+
+#include <optional>
 
 class MonthCalendar;
 class QLineEdit;
@@ -29,6 +32,12 @@ public:
     QIcon glyph() const;
     void setGlyph(const QIcon &icon);
     void setFormatSettings(const loc::FormatSettings &settings) { m_formats = settings; }
+    // The value the text was loaded with: an edit that keeps its two year digits keeps its
+    // century, and the calendar opens on it.
+    void setLoadedValue(const std::optional<loc::DateTimeValue> &value) { m_loaded = value; }
+    // The date and time the text stands for, read as an edit of the loaded value; nothing
+    // when it is no date.
+    std::optional<loc::DateTimeValue> value() const;
 
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *button() const { return m_button; }
@@ -52,4 +61,5 @@ private:
     QToolButton *m_button;
     MonthCalendar *m_calendar = nullptr;
     loc::FormatSettings m_formats;
+    std::optional<loc::DateTimeValue> m_loaded;
 };
