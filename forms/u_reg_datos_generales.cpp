@@ -107,9 +107,14 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          "CCT = :CCT,", "NOM_ESCUELA = :NOM_ESCUELA,", "NOM_DIRECTOR = :NOM_DIRECTOR,",
          "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,", "CVE_GRUPO = :CVE_GRUPO,",
          "CVE_TURNO = :CVE_TURNO,", "ID_GRUPO = :ID_GRUPO ;", ""});
+    // Compared as the bytes stored, each value first made what its column makes of it: a
+    // column's collation may call accents, case or trailing blanks the same.
     QStringList same;
     for (const char *column : UpdatedColumns)
-        same << QStringLiteral("%1 IS NOT DISTINCT FROM :%1").arg(QLatin1String(column));
+        same << QStringLiteral("CAST(%1 AS VARCHAR(32765) CHARACTER SET OCTETS) IS NOT DISTINCT "
+                               "FROM CAST(CAST(:%1 AS TYPE OF COLUMN CFG_SISTEMA.%1) AS "
+                               "VARCHAR(32765) CHARACTER SET OCTETS)")
+                    .arg(QLatin1String(column));
     sqlComprobar.setSQL({"SELECT COUNT(*) AS FILAS,",
                          "COUNT(CASE WHEN " + same.join(" AND ") + " THEN 1 END) AS IGUALES",
                          "FROM CFG_SISTEMA"});

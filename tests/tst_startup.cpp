@@ -429,18 +429,31 @@ void TestStartup::anyAccount()
 void TestStartup::commitWithFailingWrite_data()
 {
     QTest::addColumn<int>("page"); // the type of the page whose write fails
+    QTest::addColumn<QStringList>("setup");  // of the sample database first
+    QTest::addColumn<QString>("typed");      // as the director
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("director"); // what the file holds afterwards
 
     const QString ok = "BOX caption=Information text=El registro de datos fue EXITOSO";
     const QString error = "BOX caption=Error text=Error al registrar los datos";
     const QString noAccess = "BOX caption=Error text=Imposible Acceder a la Información";
+    const QString sample = "MARÍA GUADALUPE LÓPEZ PÉREZ";
     QTest::newRow("the changed data page: not stored")
-        << 5 << QStringList{error} << "MARÍA GUADALUPE LÓPEZ PÉREZ";
+        << 5 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample;
     QTest::newRow("the commit's mark in the transaction inventory: not stored")
-        << 3 << QStringList{error} << "MARÍA GUADALUPE LÓPEZ PÉREZ";
+        << 3 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample;
     QTest::newRow("the header, after the commit: stored, the record then unreadable")
-        << 1 << QStringList{ok, noAccess} << "ANA PEÑA";
+        << 1 << QStringList{} << "ANA PEÑA" << QStringList{ok, noAccess} << "ANA PEÑA";
+    // What the file holds compares equal to what was sent, but is not it.
+    QTest::newRow("accents a collation ignores: not stored")
+        << 5
+        << QStringList{"ALTER TABLE CFG_SISTEMA DROP NOM_DIRECTOR",
+                       "ALTER TABLE CFG_SISTEMA ADD NOM_DIRECTOR VARCHAR(60) CHARACTER SET UTF8 "
+                       "COLLATE UNICODE_CI_AI",
+                       "UPDATE CFG_SISTEMA SET NOM_DIRECTOR = 'JOSE PEREZ'"}
+        << "JOSÉ PÉREZ" << QStringList{error} << "JOSE PEREZ";
+    QTest::newRow("two blanks more: not stored")
+        << 5 << QStringList{} << sample + "  " << QStringList{error} << sample;
 }
 
 // Whichever write of a registration fails, the boxes say what the file holds, and each
@@ -448,12 +461,16 @@ void TestStartup::commitWithFailingWrite_data()
 void TestStartup::commitWithFailingWrite()
 {
     QFETCH(int, page);
+    QFETCH(QStringList, setup);
+    QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
     QFETCH(QString, director);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
+    for (const QString &sql : setup)
+        execute(program.database(), sql);
 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -463,7 +480,7 @@ void TestStartup::commitWithFailingWrite()
     // A sanitized program takes the preloaded library before its runtime.
     env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     process.setProcessEnvironment(env);
-    process.start(exe, {"--register", "ANA PEÑA"});
+    process.start(exe, {"--register", typed});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
@@ -472,8 +489,9 @@ void TestStartup::commitWithFailingWrite()
         if (line.startsWith("BOX"))
             shown << line;
     QCOMPARE(shown, boxes);
-    QCOMPARE(firstRow(program.database(), "SELECT NOM_DIRECTOR FROM CFG_SISTEMA"),
-             QStringList{director});
+    QCOMPARE(firstRowBytes(program.database(), "SELECT CAST(NOM_DIRECTOR AS VARCHAR(240) "
+                                                "CHARACTER SET OCTETS) AS D FROM CFG_SISTEMA"),
+             QList<QByteArray>{director.toUtf8()});
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.contains("KUVENTA20Lite: " + program.database() + ": I/O error during \"write\""),
              qPrintable(err));
