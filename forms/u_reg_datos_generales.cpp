@@ -29,6 +29,15 @@ CleanText *limitTo(QLineEdit *edit, const fb::Field &column)
                          inBytes ? CleanText::Unit::Utf8Bytes : CleanText::Unit::Characters);
 }
 
+// Capitals only where the column's character set has them: a capital it lacks would make
+// the field impossible to register.
+HoldsText holdsIn(const fb::Field &column)
+{
+    return [&column](const QString &text) {
+        return d_datos->cnnGeneral.holds(text, column.characterSet());
+    };
+}
+
 // The item the box's text names, or -1 when it names none.
 int shownItem(const QComboBox *box)
 {
@@ -74,10 +83,15 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
         setCharacterHeight(label, 16);
         label->adjustSize();
     }
-    for (QLineEdit *edit :
-         {ui->edtCiclo, ui->edtCCT, ui->edtEscuela, ui->edtDirector, ui->edtProfesor}) {
+    const std::pair<QLineEdit *, const fb::Field *> edits[] = {
+        {ui->edtCiclo, &d_datos->sqlSistemaCICLO},
+        {ui->edtCCT, &d_datos->sqlSistemaCCT},
+        {ui->edtEscuela, &d_datos->sqlSistemaNOM_ESCUELA},
+        {ui->edtDirector, &d_datos->sqlSistemaNOM_DIRECTOR},
+        {ui->edtProfesor, &d_datos->sqlSistemaNOM_PROFESOR}};
+    for (const auto &[edit, column] : edits) {
         setCharacterHeight(edit, 19);
-        keepUpperCase(edit);
+        keepUpperCase(edit, holdsIn(*column));
         if (edit == ui->edtCCT)
             limitTo(edit, d_datos->sqlSistemaCCT);
         else
@@ -88,7 +102,9 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     ui->edtFec_Estadistica->setFormatSettings(d_datos->cnnGeneral.FormatSettings);
     for (QComboBox *box : {ui->cmbGrado, ui->cmbGrupo, ui->cmbTurno}) {
         setCharacterHeight(box, 19);
-        upperCaseTyping(box->lineEdit());
+        upperCaseTyping(box->lineEdit(), box == ui->cmbGrupo
+                                             ? holdsIn(d_datos->sqlSistemaCVE_GRUPO)
+                                             : HoldsText());
         if (box == ui->cmbGrupo)
             limitTo(box->lineEdit(), d_datos->sqlSistemaCVE_GRUPO);
         else
@@ -118,6 +134,8 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     sqlComprobar.setSQL({"SELECT COUNT(*) AS FILAS,",
                          "COUNT(CASE WHEN " + same.join(" AND ") + " THEN 1 END) AS IGUALES",
                          "FROM CFG_SISTEMA"});
+
+    sqlActualizar.ParamByName(QStringLiteral("ID_GRUPO")).setWhole(true);
 
     connect(ui->btnRegistar, &QPushButton::clicked, this,
             messages::guarded([this] { btnRegistarClick(); }));
@@ -213,11 +231,21 @@ void TfrmReg_Generales::assignParameters()
     assign("CVE_GRADO", QString::number(shownItem(ui->cmbGrado) + 1));
     assign("CVE_GRUPO", ui->cmbGrupo->currentText());
     assign("CVE_TURNO", QString::number(shownItem(ui->cmbTurno) + 1));
-    // Grade and shift are digits in any character set; the group's bytes give theirs.
-    const fb::Param &grupo = param("CVE_GRUPO");
-    param("ID_GRUPO")
-        .setAsBytes(param("CVE_GRADO").bytes() + grupo.bytes() + param("CVE_TURNO").bytes(),
-                    grupo.charset());
+    // Grade, group and shift as the window shows them, in the column's own set. A column
+    // without one takes UTF-8 where it fits, else the Windows-1252 bytes that set's older
+    // files hold, which read back the same.
+    const fb::Field &id = d_datos->sqlSistemaID_GRUPO;
+    const QString idGrupo = param("CVE_GRADO").AsString() +
+                            m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) +
+                            param("CVE_TURNO").AsString();
+    if (fb::charset::holdsBytes(id.characterSet())) {
+        QByteArray bytes = idGrupo.toUtf8();
+        if (bytes.size() > id.capacity())
+            bytes = fb::charset::encode(idGrupo, fb::charset::Win1252).value_or(bytes);
+        param("ID_GRUPO").setAsBytes(bytes, id.characterSet());
+    } else {
+        param("ID_GRUPO").setAsString(idGrupo);
+    }
     m_escuela = m_loaded["NOM_ESCUELA"].text(ui->edtEscuela->text());
 }
 

@@ -115,17 +115,29 @@ void TestFbConvert::textParameters_data()
         << SQL_TEXT << 2 << int(None) << QByteArray("AÑ") << text << QByteArray() << -1;
     QTest::newRow("UTF8 CHAR(1): one letter, four bytes described")
         << SQL_TEXT << 4 << int(Utf8) << QByteArray("ÑB") << text << QByteArray("Ñ") << int(Utf8);
-    QTest::newRow("WIN1252 CHAR(3): typed text goes as UTF-8, cut at characters")
-        << SQL_TEXT << 3 << int(Win1252) << QByteArray("ÑÑÑÑ") << text << QByteArray("ÑÑÑ")
+    QTest::newRow("WIN1252 CHAR(3): typed text goes in its set, cut at characters")
+        << SQL_TEXT << 3 << int(Win1252) << QByteArray("ÑÑÑÑ") << text << QByteArray("\xD1\xD1\xD1")
+        << int(Win1252);
+    QTest::newRow("WIN1252: its undefined bytes typed back, and its letters above Latin-1")
+        << SQL_VARYING << 60 << int(Win1252) << QString("A\u0081\u20AC\u0178").toUtf8() << text
+        << QByteArray("A\x81\x80\x9F") << int(Win1252);
+    QTest::newRow("WIN1252: a letter it lacks goes as UTF-8, for the engine to refuse")
+        << SQL_VARYING << 60 << int(Win1252) << QByteArray("ΩMEGA") << text << QByteArray("ΩMEGA")
         << int(Utf8);
+    QTest::newRow("a set without a table here: UTF-8, for the engine to turn into it")
+        << SQL_VARYING << 60 << 10 /* DOS850 */ << QByteArray("PEÑA") << text
+        << QByteArray("PEÑA") << int(Utf8);
     QTest::newRow("WIN1252 bytes back to their column")
         << SQL_TEXT << 3 << int(Win1252) << QByteArray("\xD1\xD1\xD1") << int(Win1252)
         << QByteArray("\xD1\xD1\xD1") << int(Win1252);
     QTest::newRow("VARCHAR whole, the engine judges its length")
         << SQL_VARYING << 9 << int(None) << QByteArray("2015-20166") << text
         << QByteArray("2015-20166") << int(None);
-    QTest::newRow("VARCHAR of a set: typed text as UTF-8")
-        << SQL_VARYING << 60 << int(Iso8859_1) << QByteArray("PEÑA") << text << QByteArray("PEÑA")
+    QTest::newRow("VARCHAR of a set: typed text in it")
+        << SQL_VARYING << 60 << int(Iso8859_1) << QByteArray("PEÑA") << text
+        << QByteArray("PE\xD1" "A") << int(Iso8859_1);
+    QTest::newRow("ISO8859_1 lacks the euro: UTF-8")
+        << SQL_VARYING << 60 << int(Iso8859_1) << QByteArray("€") << text << QByteArray("€")
         << int(Utf8);
 }
 

@@ -28,6 +28,7 @@ struct Input {
     QString control;
     QString text;
 };
+Q_DECLARE_METATYPE(Input)
 Q_DECLARE_METATYPE(QList<Input>)
 Q_DECLARE_METATYPE(loc::FormatSettings)
 
@@ -108,6 +109,10 @@ private slots:
     void twoWindows();
     void characterSets_data();
     void characterSets();
+    void otherCharacterSets_data();
+    void otherCharacterSets();
+    void groupIdentifier_data();
+    void groupIdentifier();
     void typingLimits_data();
     void typingLimits();
     void dateCalendar();
@@ -1014,6 +1019,116 @@ void TestRegGenerales::characterSets()
         texts << box.text;
     const QString ok = "El registro de datos fue EXITOSO";
     QCOMPARE(texts, QStringList({ok, ok, holdsOmega ? ok : "Error al registrar los datos"}));
+}
+
+void TestRegGenerales::otherCharacterSets_data()
+{
+    QTest::addColumn<QString>("column");   // declared in the set, holding 'stored'
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QByteArray>("stored"); // hex
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<QByteArray>("registered"); // hex
+
+    QTest::newRow("DOS850, a letter appended")
+        << "NOM_DIRECTOR" << "DOS850" << QByteArray("5045A541") << "PEÑA"
+        << clickedAndTyped("edtDirector", " 2") << QByteArray("5045A5412032");
+    QTest::newRow("WIN1250, the school, in the main window too")
+        << "NOM_ESCUELA" << "WIN1250" << QByteArray("535A4B4FA341") << "SZKOŁA"
+        << clickedAndTyped("edtEscuela", " 2") << QByteArray("535A4B4FA3412032");
+    QTest::newRow("WIN1251, in capitals")
+        << "NOM_DIRECTOR" << "WIN1251" << QByteArray("C8E2E0ED") << "ИВАН"
+        << clickedAndTyped("edtDirector", " 2") << QByteArray("C8C2C0CD2032");
+    QTest::newRow("ISO8859_1 lacks the capital of ÿ")
+        << "NOM_ESCUELA" << "ISO8859_1" << QByteArray("45736375656C6120FF") << "ESCUELA ÿ"
+        << clickedAndTyped("edtEscuela", " 2") << QByteArray("45534355454C4120FF2032");
+    QTest::newRow("WIN1252 lacks the capital of µ")
+        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("414E41") << "ANA"
+        << typed("edtDirector", "ana µ") << QByteArray("414E4120B5");
+    QTest::newRow("WIN1252 bytes it leaves undefined, kept in an edit")
+        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("41818D8F909D42") << "A\u0081\u008D\u008F\u0090\u009DB"
+        << clickedAndTyped("edtDirector", " 2") << QByteArray("41818D8F909D422032");
+}
+
+// Columns in character sets this program has no table for are read and written in their
+// own set by the engine; capitals a set lacks are not made.
+void TestRegGenerales::otherCharacterSets()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, set);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(Input, input);
+    QFETCH(QByteArray, registered);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP " + column,
+        "ALTER TABLE CFG_SISTEMA ADD " + column + " VARCHAR(60) CHARACTER SET " + set,
+        "UPDATE CFG_SISTEMA SET " + column + " = CAST(x'" + stored + "' AS VARCHAR(60) CHARACTER SET " +
+            set + ")"});
+    const QString edit = column == "NOM_ESCUELA" ? "edtEscuela" : "edtDirector";
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(in<QLineEdit>(w, qPrintable(edit))->text(), QString(shown));
+    if (column == "NOM_ESCUELA") // as stored, in whatever case
+        QCOMPARE(mainWindow()->escuela().toUpper(), shown.toUpper());
+    apply(w, input);
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+    QCOMPARE(firstRowBytes(database(), "SELECT CAST(" + column +
+                                           " AS VARCHAR(240) CHARACTER SET OCTETS) AS V FROM "
+                                           "CFG_SISTEMA")
+                 .value(0)
+                 .toHex()
+                 .toUpper(),
+             registered);
+}
+
+void TestRegGenerales::groupIdentifier_data()
+{
+    QTest::addColumn<QString>("idColumn"); // how ID_GRUPO is declared; CVE_GRUPO is WIN1252
+    QTest::addColumn<QByteArray>("stored"); // hex; empty: refused, nothing stored
+
+    QTest::newRow("without a set: the group's Windows-1252 byte, the shift kept")
+        << "CHAR(3)" << QByteArray("33D131");
+    QTest::newRow("too short for grade, group and shift: refused, not cut")
+        << "CHAR(2) CHARACTER SET WIN1252" << QByteArray();
+}
+
+// The group's identifier is grade, group and shift in its own column's set, whatever set
+// the group is kept in; never cut without a word.
+void TestRegGenerales::groupIdentifier()
+{
+    QFETCH(QString, idColumn);
+    QFETCH(QByteArray, stored);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP CVE_GRUPO", "ALTER TABLE CFG_SISTEMA DROP ID_GRUPO",
+        "ALTER TABLE CFG_SISTEMA ADD CVE_GRUPO CHAR(1) CHARACTER SET WIN1252",
+        "ALTER TABLE CFG_SISTEMA ADD ID_GRUPO " + idColumn,
+        "UPDATE CFG_SISTEMA SET CVE_GRUPO = 'B', ID_GRUPO = '3B'"});
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    apply(w, typed("cmbGrupo", "ñ"));
+    click(w, "btnRegistar");
+    const QString group = "SELECT CAST(CVE_GRUPO AS VARCHAR(4) CHARACTER SET OCTETS) AS G, "
+                          "CAST(ID_GRUPO AS VARCHAR(12) CHARACTER SET OCTETS) AS I FROM CFG_SISTEMA";
+    QCOMPARE(boxes.boxes.size(), 1);
+    if (stored.isEmpty()) {
+        QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+        QVERIFY(w);
+        QCOMPARE(firstRowBytes(database(), group), (QList<QByteArray>{"B", "3B"}));
+    } else {
+        QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+        QTRY_VERIFY(w.isNull());
+        const QList<QByteArray> row = firstRowBytes(database(), group);
+        QCOMPARE(row.value(0), QByteArray("\xD1"));
+        QCOMPARE(row.value(1).toHex().toUpper(), stored);
+    }
 }
 
 void TestRegGenerales::typingLimits_data()

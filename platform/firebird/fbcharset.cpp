@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <iterator>
+
 namespace fb::charset {
 
 namespace {
@@ -75,6 +78,46 @@ QString decode(const QByteArray &bytes, int id)
     case Utf8: return QString::fromUtf8(bytes);
     default: return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromWin1252(bytes);
     }
+}
+
+bool decodesNatively(int id)
+{
+    switch (id) {
+    case None:
+    case Octets:
+    case Ascii:
+    case UnicodeFss:
+    case Utf8:
+    case Iso8859_1:
+    case Win1252: return true;
+    default: return false;
+    }
+}
+
+std::optional<QByteArray> encode(const QString &text, int id)
+{
+    if (id != Ascii && id != Iso8859_1 && id != Win1252)
+        return std::nullopt;
+    const int plain = id == Ascii ? 0x80 : 0x100;
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Windows-1252 puts other letters where ISO-8859-1 has its C1 controls.
+        const bool inHighTable = id == Win1252 && u >= 0x80 && u < 0xA0 &&
+                                 Win1252High[u - 0x80] != u;
+        if (u < plain && !inHighTable) {
+            bytes += char(u);
+            continue;
+        }
+        if (id != Win1252)
+            return std::nullopt;
+        const auto *at = std::find(std::begin(Win1252High), std::end(Win1252High), u);
+        if (at == std::end(Win1252High))
+            return std::nullopt;
+        bytes += char(0x80 + (at - std::begin(Win1252High)));
+    }
+    return bytes;
 }
 
 QByteArray leftCharacters(const QByteArray &bytes, int id, int characters)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Text in the character sets a column may declare. The connection declares none, so the
 // engine hands every column over in its own set and takes a parameter in the set it is
 // sent in, transliterating where the two differ.
@@ -31,6 +33,13 @@ QString decode(const QByteArray &bytes, int id);
 bool isValidUtf8(const QByteArray &bytes);
 // A byte inside a UTF-8 letter, after its first.
 bool continuesLetter(char byte);
+
+// Sets whose letters decode() reads by itself; the others are the engine's to read.
+bool decodesNatively(int id);
+// The bytes of the text in set 'id' for the single-byte sets decode() reads by itself
+// (ASCII, ISO8859_1 and WIN1252, whose five undefined bytes come back from the code points
+// decode() gives them); nothing for other sets, or when the set lacks one of the letters.
+std::optional<QByteArray> encode(const QString &text, int id);
 
 // The first 'characters' characters of bytes in set 'id'. Sets of several bytes a
 // character other than UTF-8 are not counted and come back whole.

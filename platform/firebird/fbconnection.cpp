@@ -1,9 +1,12 @@
 #include "fbconnection.h"
+#include "fbcharset.h"
 #include "fbquery.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -38,6 +41,101 @@ void appendDpb(QByteArray &dpb, char tag, const QByteArray &value)
 
 Connection::Connection(QString programFolder) : m_programFolder(std::move(programFolder)) {}
 
+struct Connection::Transliteration {
+    explicit Transliteration(Connection &database) : transaction(database) {}
+    Transaction transaction;
+    QHash<QPair<int, QByteArray>, QString> texts;
+    QHash<QPair<int, QString>, bool> held;
+    QHash<int, QByteArray> names; // of the character sets, as the engine calls them
+};
+
+namespace {
+
+// The one column V of a statement given the one parameter T, in a transaction of its own;
+// nothing when the engine refuses.
+std::optional<QByteArray> engineValue(Connection &db, Transaction &tr, const QString &sql,
+                                      const QByteArray &bytes, int charset)
+{
+    try {
+        Query q(&db, &tr);
+        q.setSQL({sql});
+        Field value(q, QStringLiteral("V"), Field::Kind::String);
+        q.ParamByName(QStringLiteral("T")).setAsBytes(bytes, charset);
+        q.Open();
+        std::optional<QByteArray> result;
+        if (!q.IsEmpty() && !value.IsNull())
+            result = value.AsBytes();
+        q.Close();
+        tr.Commit();
+        return result;
+    } catch (const Error &) {
+        try {
+            tr.Rollback();
+        } catch (const Error &) {
+        }
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString Connection::textOf(const QByteArray &bytes, int charset)
+{
+    if (charset::decodesNatively(charset) || !Connected())
+        return charset::decode(bytes, charset);
+    if (!m_transliteration)
+        m_transliteration = std::make_unique<Transliteration>(*this);
+    const QPair<int, QByteArray> key(charset, bytes);
+    if (const auto it = m_transliteration->texts.constFind(key);
+        it != m_transliteration->texts.cend())
+        return *it;
+    const auto utf8 = engineValue(
+        *this, m_transliteration->transaction,
+        QStringLiteral("SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET UTF8) AS V FROM RDB$DATABASE"),
+        bytes, charset);
+    const QString text = utf8 ? QString::fromUtf8(*utf8) : charset::decode(bytes, charset);
+    m_transliteration->texts.insert(key, text);
+    return text;
+}
+
+bool Connection::holds(const QString &text, int charset)
+{
+    if (charset < 0 || charset::holdsBytes(charset) || charset::isUtf8(charset))
+        return true;
+    if (charset::decodesNatively(charset))
+        return charset::encode(text, charset).has_value();
+    if (!Connected())
+        return true;
+    if (!m_transliteration)
+        m_transliteration = std::make_unique<Transliteration>(*this);
+    Transliteration &t = *m_transliteration;
+    const QPair<int, QString> key(charset, text);
+    if (const auto it = t.held.constFind(key); it != t.held.cend())
+        return *it;
+    if (!t.names.contains(charset))
+        t.names.insert(charset,
+                       engineValue(*this, t.transaction,
+                                   QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
+                                                  "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
+                                                  "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
+                                   QByteArray::number(charset), Param::Text)
+                           .value_or(QByteArray()));
+    const QByteArray name = t.names.value(charset);
+    // A name from the database's own catalogue, used only when it is a plain one.
+    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    if (!plain.match(QString::fromLatin1(name)).hasMatch())
+        return true;
+    const bool held =
+        engineValue(*this, t.transaction,
+                    QStringLiteral("SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET %1) AS V FROM "
+                                   "RDB$DATABASE")
+                        .arg(QString::fromLatin1(name)),
+                    text.toUtf8(), Param::Text)
+            .has_value();
+    t.held.insert(key, held);
+    return held;
+}
+
 Connection::~Connection()
 {
     try {
@@ -59,6 +157,7 @@ void Connection::setConnected(bool connected)
     if (connected == Connected())
         return;
     if (!connected) {
+        m_transliteration.reset();
         // Every transaction is rolled back and the attachment let go whatever fails on
         // the way; the first failure is reported afterwards.
         std::exception_ptr failure;

@@ -40,6 +40,13 @@ public:
     static void CreateDatabase(const QString &path, const QByteArray &user,
                                const QByteArray &password, const QString &programFolder = {});
 
+    // The letters of bytes in a column's character set: read here for the sets this program
+    // knows, by the engine for the others (as charset::decode when the engine cannot).
+    QString textOf(const QByteArray &bytes, int charset);
+    // Whether a column in the character set can hold every letter of the text; true for
+    // columns that are not text, and where the engine cannot tell.
+    bool holds(const QString &text, int charset);
+
     // For the layer's own classes.
     const ClientLibrary &client() const;
     isc_db_handle *handle() { return &m_db; }
@@ -52,6 +59,10 @@ private:
     isc_db_handle m_db = 0;
     unsigned short m_dialect = 3;
     QList<Transaction *> m_transactions;
+    // The engine's reading of other character sets, in a transaction of its own; made when
+    // first needed, dropped before the attachment is.
+    struct Transliteration;
+    std::unique_ptr<Transliteration> m_transliteration;
 };
 
 // The explicit transaction every query of the program runs in. It starts on the first

@@ -16,10 +16,17 @@ void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
     // The program's own text goes as UTF-8, which the engine turns into the column's set
     // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
     const bool ownText = param.charset() == Param::Text;
-    const int sent = !ownText                      ? param.charset()
-                     : charset::holdsBytes(column) ? column
-                                                   : charset::Utf8;
+    int sent = !ownText                      ? param.charset()
+               : charset::holdsBytes(column) ? column
+                                             : charset::Utf8;
     buf = param.bytes();
+    // In the column's own single-byte set where this program knows it: the five bytes
+    // Windows-1252 leaves undefined, which the engine will not take from UTF-8, go back too.
+    if (ownText && sent == charset::Utf8)
+        if (const auto own = charset::encode(QString::fromUtf8(buf), column)) {
+            buf = *own;
+            sent = column;
+        }
     if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
         // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
         const int holds = var.sqllen / charset::bytesPerCharacter(column);
@@ -29,6 +36,8 @@ void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
             charset::continuesLetter(buf[cut.size()]))
             throw Error("parameter " + param.Name().toStdString() +
                         " would be cut inside a letter");
+        if (param.whole() && cut.size() < buf.size())
+            throw Error("parameter " + param.Name().toStdString() + " does not fit its column");
         buf = cut;
     }
     if (buf.size() > 32765)

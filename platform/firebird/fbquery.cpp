@@ -49,7 +49,7 @@ QString Field::AsString() const
     if (!c || c->isNull)
         return {};
     if (c->isText())
-        return charset::decode(AsBytes(), c->charset);
+        return m_query.m_database->textOf(AsBytes(), c->charset);
     return convert::columnText(c->data, c->type, c->scale, m_query.m_database->FormatSettings);
 }
 

@@ -54,6 +54,9 @@ public:
         m_dateTime.reset();
     }
     void AssignField(const Field &field);
+    // A value made from others is refused, never cut, where its CHAR column is too short.
+    void setWhole(bool whole) { m_whole = whole; }
+    bool whole() const { return m_whole; }
 
     QString AsString() const;
     bool IsNull() const { return m_null; }
@@ -67,6 +70,7 @@ private:
     int m_charset = Text;
     bool m_null = true;
     std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
+    bool m_whole = false;
 };
 
 // A persistent field: declared once, bound by column name (case ignored) every time its

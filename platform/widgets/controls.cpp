@@ -90,11 +90,25 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
     return Acceptable;
 }
 
-namespace {
-
-void toUpperCase(QLineEdit *edit, const QString &text)
+QString toCapitals(const QString &text, const HoldsText &holds)
 {
     const QString upper = text.toUpper();
+    if (upper == text || !holds || holds(upper))
+        return upper;
+    QString out;
+    for (const uint letter : text.toUcs4()) {
+        const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&letter), 1);
+        const QString capital = one.toUpper();
+        out += capital == one || holds(capital) ? capital : one;
+    }
+    return out;
+}
+
+namespace {
+
+void toUpperCase(QLineEdit *edit, const QString &text, const HoldsText &holds)
+{
+    const QString upper = toCapitals(text, holds);
     if (upper == text)
         return;
     const int cursor = edit->cursorPosition();
@@ -104,16 +118,16 @@ void toUpperCase(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-void keepUpperCase(QLineEdit *edit)
+void keepUpperCase(QLineEdit *edit, HoldsText holds)
 {
     QObject::connect(edit, &QLineEdit::textChanged, edit,
-                     [edit](const QString &text) { toUpperCase(edit, text); });
+                     [edit, holds](const QString &text) { toUpperCase(edit, text, holds); });
 }
 
-void upperCaseTyping(QLineEdit *edit)
+void upperCaseTyping(QLineEdit *edit, HoldsText holds)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit,
-                     [edit](const QString &text) { toUpperCase(edit, text); });
+                     [edit, holds](const QString &text) { toUpperCase(edit, text, holds); });
 }
 
 void keepLabelsClear(QWidget *root)

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QValidator>
 
+#include <functional>
+
 class QLineEdit;
 class QWidget;
 
@@ -28,11 +30,17 @@ private:
 
 QString cleanText(const QString &text);
 
+// Whether the column the text goes to can hold every letter of it; empty: any letter.
+using HoldsText = std::function<bool(const QString &text)>;
+
+// The text in capitals, except letters whose capital 'holds' refuses: they stay as they are.
+QString toCapitals(const QString &text, const HoldsText &holds = {});
+
 // The edit shows and holds its whole text in capitals, text the program sets included.
-void keepUpperCase(QLineEdit *edit);
+void keepUpperCase(QLineEdit *edit, HoldsText holds = {});
 
 // Letters the user types become capitals; text the program sets is shown as it is.
-void upperCaseTyping(QLineEdit *edit);
+void upperCaseTyping(QLineEdit *edit, HoldsText holds = {});
 
 // A label whose text would run under the control it announces moves left just enough to
 // stand clear of it: the layouts were drawn for narrower letters than some systems have.
