@@ -19,7 +19,8 @@ void createSample(const QString &path, const QByteArray &password = {});
 // CVE_TURNO, ID_GRUPO.
 QStringList sampleRegistered();
 
-// A new database on which 'statements' run in order, in one committed transaction.
+// A new database on which 'statements' run in order, each in a transaction of its own,
+// committed before the next: a table's DDL must be before it takes rows.
 void createWith(const QString &path, const QStringList &statements,
                 const QByteArray &password = {});
 

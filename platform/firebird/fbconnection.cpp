@@ -14,7 +14,10 @@ namespace fb {
 
 namespace {
 
-// A file still to be made has no short name of its own: its folder has.
+// The name CREATE DATABASE gives the engine, which reads it in the ANSI code page as it
+// reads an attached file's (engineFileName). A file still to be made has no short name of
+// its own: its folder has, and the file's own name must be one that code page spells.
+// Unlike an attachment, CREATE DATABASE has no way to say the name is UTF-8.
 QByteArray newFileName(const QString &path)
 {
 #ifdef Q_OS_WIN
