@@ -14,10 +14,10 @@ namespace fb {
 
 namespace {
 
-// The name CREATE DATABASE gives the engine, which reads it in the ANSI code page as it
-// reads an attached file's (engineFileName). A file still to be made has no short name of
-// its own: its folder has, and the file's own name must be one that code page spells.
-// Unlike an attachment, CREATE DATABASE has no way to say the name is UTF-8.
+// The name CREATE DATABASE gives the engine: in the ANSI code page, as an attachment's
+// (engineFileName), without the UTF-8 fallback an attachment has. A file still to be made
+// has no short name of its own, so its folder's is used, and the file's own name must be
+// one that code page spells.
 QByteArray newFileName(const QString &path)
 {
 #ifdef Q_OS_WIN
