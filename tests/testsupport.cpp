@@ -57,14 +57,18 @@ QByteArray StderrCapture::text() const
 
 ProgramFolder::ProgramFolder()
 {
-    QVERIFY(m_dir.isValid());
+    if (!m_dir.isValid())
+        qFatal("no temporary program folder: %s", qPrintable(m_dir.errorString()));
 }
 
-void ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) const
+bool ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) const
 {
     QFile f(file(name));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush())
+        return true;
+    QTest::qFail(qPrintable("could not write " + f.fileName() + ": " + f.errorString()),
+                 __FILE__, __LINE__);
+    return false;
 }
 
 namespace {

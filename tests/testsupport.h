@@ -36,7 +36,8 @@ private:
     int m_saved = -1;
 };
 
-// A temporary program folder with a database and, optionally, a Config.Ini.
+// A temporary program folder with a database and, optionally, a Config.Ini. Without the
+// folder the process stops at once: nothing may be written where it would have been.
 class ProgramFolder
 {
 public:
@@ -44,7 +45,8 @@ public:
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QString database() const { return file(QStringLiteral("KUVENTA20.GDB")); }
-    void writeFile(const QString &name, const QByteArray &bytes) const;
+    // False, with the test failed, when the file could not be written whole.
+    [[nodiscard]] bool writeFile(const QString &name, const QByteArray &bytes) const;
 
 private:
     QTemporaryDir m_dir;

@@ -121,8 +121,11 @@ void TestAccessibility::controlsAreNamed()
     QFETCH(QString, name);
     QWidget *w = window == "generales" ? static_cast<QWidget *>(openGenerales()) : openAlumnos();
     QVERIFY(w);
-    QWidget *c = control == "calendar" ? w->findChild<DateEdit *>()->button()
-                                       : w->findChild<QWidget *>(control);
+    QWidget *c = nullptr;
+    if (control != "calendar")
+        c = w->findChild<QWidget *>(control);
+    else if (auto *date = w->findChild<DateEdit *>())
+        c = date->button();
     QVERIFY(c);
     QCOMPARE(of(c)->text(QAccessible::Name), name);
     // The combo boxes keep their value as value, and the edit that has the focus in them
@@ -197,21 +200,28 @@ void TestAccessibility::focusGoesToTheFirstMissingField()
     TfrmReg_Generales *w = openGenerales();
     QVERIFY(w);
     for (const QString &name : emptied.split(',')) {
-        if (auto *box = w->findChild<QComboBox *>(name))
+        if (auto *box = w->findChild<QComboBox *>(name)) {
             box->setEditText("");
-        else
-            w->findChild<QLineEdit *>(name)->clear();
+        } else {
+            auto *edit = w->findChild<QLineEdit *>(name);
+            QVERIFY2(edit, qPrintable(name));
+            edit->clear();
+        }
     }
-    w->findChild<QPushButton *>("btnRegistar")->setFocus();
+    auto *registrar = w->findChild<QPushButton *>("btnRegistar");
+    QVERIFY(registrar);
+    registrar->setFocus();
     BoxRecorder boxes;
-    QTest::mouseClick(w->findChild<QPushButton *>("btnRegistar"), Qt::LeftButton);
+    QTest::mouseClick(registrar, Qt::LeftButton);
     QCOMPARE(boxes.boxes.size(), 1);
     QWidget *target = w->findChild<QWidget *>(focused);
+    QVERIFY(target);
     QTRY_VERIFY(target->hasFocus());
     // Typing goes straight into it.
     QTest::keyClicks(QApplication::focusWidget(), "2027");
+    const auto *box = qobject_cast<QComboBox *>(target);
     QVERIFY(QApplication::focusWidget()->property("text").toString().contains("2027") ||
-            qobject_cast<QComboBox *>(target)->currentText().contains("2027"));
+            (box && box->currentText().contains("2027")));
 }
 
 void TestAccessibility::schoolNameIsNeverLost()
@@ -349,9 +359,10 @@ void TestAccessibility::textQuestionsAnswer()
     if (!edit) {
         if (auto *date = w->findChild<DateEdit *>(control))
             edit = date->lineEdit();
-        else
-            edit = w->findChild<QComboBox *>(control)->lineEdit();
+        else if (auto *box = w->findChild<QComboBox *>(control))
+            edit = box->lineEdit();
     }
+    QVERIFY2(edit, qPrintable(control));
     edit->setText(text);
     QAccessibleTextInterface *t = of(edit)->textInterface();
     QVERIFY(t);

@@ -122,7 +122,7 @@ void TestDatos::failuresShowOneBox()
     if (settingsUnreadable)
         QVERIFY(QDir(folder.path()).mkdir("Config.Ini"));
     if (!rawFile.isEmpty())
-        folder.writeFile("KUVENTA20.GDB", rawFile);
+        QVERIFY(folder.writeFile("KUVENTA20.GDB", rawFile));
 
     BoxRecorder boxes;
     Td_datos datos(folder.path(), Mexico);
@@ -172,7 +172,7 @@ void TestDatos::passwordFromSettings()
     ProgramFolder folder;
     sampledb::createSample(folder.database());
     if (writeSettings)
-        folder.writeFile("Config.Ini", settings);
+        QVERIFY(folder.writeFile("Config.Ini", settings));
     BoxRecorder boxes;
     Td_datos datos(folder.path(), Mexico);
     QTEST(datos.Conectar(), "result");

@@ -139,7 +139,7 @@ void TestStartup::startsOnlyWithDatabase()
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
     if (withDatabase) {
         sampledb::createSample(program.database());
-        program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n");
+        QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n"));
     }
     // The working folder holds a database of its own that must not be used.
     ProgramFolder elsewhere;
@@ -266,11 +266,11 @@ void TestStartup::badFiles()
         QByteArray junk;
         for (int i = 0; i < 4096; ++i)
             junk += char(QRandomGenerator::global()->bounded(256));
-        program.writeFile("Config.Ini", junk);
+        QVERIFY(program.writeFile("Config.Ini", junk));
     } else if (settings == "big") {
-        program.writeFile("Config.Ini", QByteArray("[OTRA]\r\nCLAVE=").append(50 << 20, 'x'));
+        QVERIFY(program.writeFile("Config.Ini", QByteArray("[OTRA]\r\nCLAVE=").append(50 << 20, 'x')));
     } else {
-        program.writeFile("Config.Ini", "[PRINCIPAL]\r\nPASSWORD=masterkey\r\n");
+        QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\r\nPASSWORD=masterkey\r\n"));
     }
 
     if (asOrdinaryUser) {
@@ -380,7 +380,7 @@ void TestStartup::anyAccount()
     const QString exe = program.file("KUVENTA20Lite");
     QVERIFY(QFile::copy(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
-    program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n");
+    QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n"));
     for (const QString &path :
          {program.path(), exe, program.database(), program.file("Config.Ini")})
         QVERIFY(chown(path, Nobody, NoGroup));
