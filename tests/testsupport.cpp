@@ -27,6 +27,11 @@ BoxRecorder::~BoxRecorder()
     messages::setHook({});
 }
 
+bool isToday(const QDate &date, const QDate &before)
+{
+    return date == before || date == QDate::currentDate();
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);

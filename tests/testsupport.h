@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+// Whether 'date' is today for code that read the clock after 'before' was read and before
+// now: the day of either moment, when the two straddle midnight.
+bool isToday(const QDate &date, const QDate &before);
 
 // One message box as the user would have seen it.
 struct ShownBox {

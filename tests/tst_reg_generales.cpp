@@ -1195,18 +1195,23 @@ void TestRegGenerales::dateCalendar()
     QCOMPARE(date->text(), QString("01/10/2026"));
 
     // Esc leaves the text alone; a box without a date opens on today; Space picks.
+    // Today is read around each step, which may straddle midnight.
     date->setText("sin fecha");
+    QDate before = QDate::currentDate();
     date->dropDown();
     QTRY_VERIFY(date->calendar());
-    QCOMPARE(date->calendar()->selectedDate(), QDate::currentDate());
+    QVERIFY(isToday(date->calendar()->selectedDate(), before));
     QTest::keyClick(date->calendar(), Qt::Key_Escape);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("sin fecha"));
+    before = QDate::currentDate();
     date->dropDown();
     QTRY_VERIFY(date->calendar());
+    const QDate picked = date->calendar()->selectedDate();
+    QVERIFY(isToday(picked, before));
     press(Qt::Key_Space);
     QTRY_VERIFY(!date->calendar());
-    QCOMPARE(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    QCOMPARE(date->text(), picked.toString("dd/MM/yyyy"));
 }
 
 void TestRegGenerales::calendarOpenAtTheEnd_data()

@@ -3,6 +3,7 @@
 #include "formatsettings.h"
 #include "messagebox.h"
 #include "monthcalendar.h"
+#include "testsupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -113,8 +114,9 @@ void TestWidgets::calendarEscapeChangesNothing()
 
     // Text that is no date opens on today, and still is not replaced unless a day is picked.
     w.date->setText("mañana");
+    const QDate before = QDate::currentDate(); // the opening may straddle midnight
     QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
-    QCOMPARE(w.date->calendar()->selectedDate(), QDate::currentDate());
+    QVERIFY(isToday(w.date->calendar()->selectedDate(), before));
     press(Qt::Key_Escape);
     QTRY_VERIFY(!w.date->calendar());
     QCOMPARE(w.date->text(), QString("mañana"));
