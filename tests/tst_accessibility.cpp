@@ -1,4 +1,5 @@
 #include "dateedit.h"
+#include "formatsettings.h"
 #include "monthcalendar.h"
 #include "programfixture.h"
 #include "startup.h"
@@ -236,19 +237,35 @@ void TestAccessibility::schoolNameIsNeverLost()
 
 void TestAccessibility::calendarFromTheKeyboard_data()
 {
+    QTest::addColumn<QString>("where"); // "alone": a date edit in a window of its own
     QTest::addColumn<int>("openKey");
     QTest::addColumn<int>("openModifiers");
-    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
-    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    for (const char *where : {"alone", "general data"}) {
+        QTest::addRow("%s, Alt+Down", where) << where << int(Qt::Key_Down) << int(Qt::AltModifier);
+        QTest::addRow("%s, F4", where) << where << int(Qt::Key_F4) << int(Qt::NoModifier);
+    }
 }
 
 void TestAccessibility::calendarFromTheKeyboard()
 {
+    QFETCH(QString, where);
     QFETCH(int, openKey);
     QFETCH(int, openModifiers);
-    TfrmReg_Generales *w = openGenerales();
-    QVERIFY(w);
-    auto *date = w->findChild<DateEdit *>("edtFec_Estadistica");
+    // Alone, in the day-first format a Mexican Windows uses; or the general data window's.
+    QWidget alone;
+    QWidget *window = &alone;
+    DateEdit *date = nullptr;
+    if (where == "alone") {
+        date = new DateEdit(&alone);
+        date->setFormatSettings(loc::FormatSettings::fromWindows("dd/MM/yyyy", "HH:mm:ss"));
+        alone.show();
+        alone.activateWindow();
+    } else {
+        window = openGenerales();
+        QVERIFY(window);
+        date = window->findChild<DateEdit *>("edtFec_Estadistica");
+    }
+    QVERIFY(date);
     date->setText("15/09/2026");
     QLineEdit *edit = date->lineEdit();
     auto open = [&] {
@@ -286,7 +303,7 @@ void TestAccessibility::calendarFromTheKeyboard()
     press(Qt::Key_Return);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("23/10/2026"));
-    QTRY_COMPARE(w->focusWidget(), edit);
+    QTRY_COMPARE(window->focusWidget(), edit);
 
     // Esc leaves the text as it was and gives the keyboard back to the edit.
     QVERIFY(open());
@@ -294,7 +311,7 @@ void TestAccessibility::calendarFromTheKeyboard()
     press(Qt::Key_Escape);
     QTRY_VERIFY(!date->calendar());
     QCOMPARE(date->text(), QString("23/10/2026"));
-    QTRY_COMPARE(w->focusWidget(), edit);
+    QTRY_COMPARE(window->focusWidget(), edit);
 }
 
 // What a sighted teacher sees without moving is heard too: the school with the main

@@ -25,8 +25,6 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
         installWindowsBehaviour(qApp);
     }
-    void calendarFromTheKeyboard_data();
-    void calendarFromTheKeyboard();
     void calendarEscapeChangesNothing();
     void calendarMonths_data();
     void calendarMonths();
@@ -67,37 +65,6 @@ struct DateWindow {
 };
 
 } // namespace
-
-void TestWidgets::calendarFromTheKeyboard_data()
-{
-    QTest::addColumn<int>("openKey");
-    QTest::addColumn<int>("openModifiers");
-    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
-    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
-}
-
-void TestWidgets::calendarFromTheKeyboard()
-{
-    QFETCH(int, openKey);
-    QFETCH(int, openModifiers);
-    DateWindow w;
-    w.date->setText("15/09/2026");
-    QVERIFY(w.open(openKey, openModifiers));
-    QCOMPARE(w.date->calendar()->selectedDate(), QDate(2026, 9, 15));
-    QVERIFY(focusedDay());
-    QCOMPARE(focusedDay()->role(), QAccessible::ListItem);
-    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("martes, 15 de septiembre de 2026"));
-
-    press(Qt::Key_Right);
-    press(Qt::Key_Down);
-    press(Qt::Key_PageDown);
-    QCOMPARE(w.date->calendar()->selectedDate(), QDate(2026, 10, 23));
-    QCOMPARE(focusedDay()->text(QAccessible::Name), QString("viernes, 23 de octubre de 2026"));
-    press(Qt::Key_Return);
-    QTRY_VERIFY(!w.date->calendar());
-    QCOMPARE(w.date->text(), QString("23/10/2026"));
-    QTRY_COMPARE(w.window.focusWidget(), w.date->lineEdit());
-}
 
 // Esc leaves the text exactly as typed.
 void TestWidgets::calendarEscapeChangesNothing()
