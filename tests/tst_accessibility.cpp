@@ -8,6 +8,7 @@
 #include "u_reg_datos_generales.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleTableInterface>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +49,9 @@ private slots:
     void heardAsSeen();
     void textQuestionsAnswer_data();
     void textQuestionsAnswer();
+    void clientEditsAreTyped_data();
+    void clientEditsAreTyped();
+    void comboBoxListsItsItems();
 
 private:
     TfrmReg_Generales *openGenerales()
@@ -431,6 +435,103 @@ void TestAccessibility::textQuestionsAnswer()
         QCOMPARE(runStart, 0);
         QCOMPARE(runEnd, n);
     }
+}
+
+void TestAccessibility::clientEditsAreTyped_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("operation"); // insert, delete, replace or value
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // The CCT holds "07DPR0123K" (ten bytes, full); the group "B".
+    QTest::newRow("a control character dropped")
+        << "edtDirector" << "replace" << 0 << 5 << "ANA\tB" << "ANA B GUADALUPE LÓPEZ PÉREZ";
+    QTest::newRow("the CCT takes no eleventh byte")
+        << "edtCCT" << "insert" << 10 << 10 << "X" << "07DPR0123K";
+    QTest::newRow("the group takes one letter, in capitals")
+        << "cmbGrupo" << "value" << 0 << 0 << "c" << "C";
+    QTest::newRow("read-only: nothing") << "read-only" << "insert" << 0 << 0 << "X" << "FIJO";
+}
+
+// A change an assistive client makes through the editable text interface is taken as
+// typing: the same limits, clean text and capitals, and none on a read-only edit.
+void TestAccessibility::clientEditsAreTyped()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, operation);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    QLineEdit *edit = nullptr;
+    QLineEdit fixed;
+    if (control == "read-only") {
+        fixed.setText("FIJO");
+        fixed.setReadOnly(true);
+        edit = &fixed;
+    } else if (auto *box = w->findChild<QComboBox *>(control)) {
+        edit = box->lineEdit();
+    } else {
+        edit = w->findChild<QLineEdit *>(control);
+    }
+    QVERIFY(edit);
+    QAccessibleInterface *a = of(edit);
+    QVERIFY(a);
+    QAccessibleEditableTextInterface *editable = a->editableTextInterface();
+    QVERIFY(editable);
+    QCOMPARE(a->state().readOnly, control == "read-only");
+    if (operation == "insert")
+        editable->insertText(start, text);
+    else if (operation == "delete")
+        editable->deleteText(start, end);
+    else if (operation == "replace")
+        editable->replaceText(start, end, text);
+    else
+        a->setText(QAccessible::Value, text);
+    QCOMPARE(edit->text(), expected);
+}
+
+// A combo box's list is there for a client to read, open and pick from.
+void TestAccessibility::comboBoxListsItsItems()
+{
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *box = w->findChild<QComboBox *>("cmbGrado");
+    QVERIFY(box);
+    QAccessibleInterface *a = of(box);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+    QCOMPARE(a->text(QAccessible::Name), QString("Grado"));
+    QAccessibleInterface *list = a->child(0);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->parent()->object(), box);
+    QCOMPARE(a->indexOfChild(list), 0);
+    QStringList items;
+    for (int i = 0; i < list->childCount(); ++i)
+        items << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(items.size(), box->count());
+    QCOMPARE(items.first(), box->itemText(0));
+    // The edit in it, after the list, as Qt's own has it.
+    QCOMPARE(a->childCount(), 2);
+    QCOMPARE(a->child(1)->object(), box->lineEdit());
+
+    QAccessibleActionInterface *actions = a->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
+    QTRY_VERIFY(!box->view()->isVisible());
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(box->view()->isVisible());
+    box->hidePopup();
 }
 
 int main(int argc, char *argv[])

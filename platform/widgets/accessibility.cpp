@@ -209,19 +209,52 @@ private:
 
 // A combo box announced by its name (its label's text), with what it shows as its value;
 // one without a name is announced by its value. (Qt's own, on Linux, always gives its
-// value as its name.)
+// value as its name.) The rest as Qt's own: its list first among its children, then its
+// edit, and the actions that open the list.
 class LabelledComboBox : public QAccessibleWidget
 {
 public:
     explicit LabelledComboBox(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
     QString text(QAccessible::Text t) const override
     {
-        const QString shown = static_cast<QComboBox *>(widget())->currentText();
+        const QString shown = box()->currentText();
         if (t == QAccessible::Value)
             return shown;
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return shown;
         return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->lineEdit())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->lineEdit() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(name);
     }
 };
 
@@ -283,11 +316,7 @@ public:
     {
         if (t != QAccessible::Value)
             return QAccessibleWidget::setText(t, text);
-        QString value = text;
-        int pos = 0;
-        if (!edit()->validator() ||
-            edit()->validator()->validate(value, pos) == QValidator::Acceptable)
-            edit()->setText(value);
+        replaceText(0, int(edit()->text().size()), text);
     }
     QAccessible::State state() const override
     {
@@ -375,18 +404,25 @@ public:
         return piece(offset, type, 1, start, end);
     }
 
-    // QAccessibleEditableTextInterface
-    void deleteText(int start, int end) override
-    {
-        edit()->setText(edit()->text().remove(start, end - start));
-    }
+    // QAccessibleEditableTextInterface: a client's change is typed, as a person would: the
+    // validator has its say, the edit's own handlers see an edit, and a read-only edit
+    // refuses it.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString &text) override
     {
-        edit()->setText(edit()->text().insert(offset, text));
+        replaceText(offset, offset, text);
     }
     void replaceText(int start, int end, const QString &text) override
     {
-        edit()->setText(edit()->text().replace(start, end - start, text));
+        QLineEdit *e = edit();
+        const int size = int(e->text().size());
+        if (e->isReadOnly() || start < 0 || end < start || end > size)
+            return;
+        e->setSelection(start, end - start);
+        if (text.isEmpty() && end > start)
+            e->del();
+        else
+            e->insert(text);
     }
 
 private:
