@@ -49,9 +49,12 @@ private slots:
     void heardAsSeen();
     void textQuestionsAnswer_data();
     void textQuestionsAnswer();
+    void textAnswers_data();
+    void textAnswers();
     void clientEditsAreTyped_data();
     void clientEditsAreTyped();
     void comboBoxListsItsItems();
+    void quietFocusRestoresOnlyItsOwn();
 
 private:
     TfrmReg_Generales *openGenerales()
@@ -437,6 +440,56 @@ void TestAccessibility::textQuestionsAnswer()
     }
 }
 
+void TestAccessibility::textAnswers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("question"); // 0 at, -1 before, 1 after the offset
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("start");
+    const int word = QAccessible::WordBoundary, character = QAccessible::CharBoundary,
+              line = QAccessible::LineBoundary;
+    // "ESC. PRIM.": the words "ESC", ".", " ", "PRIM", "." one after the other.
+    QTest::newRow("word at its start") << word << 0 << 0 << "ESC" << 0;
+    QTest::newRow("word at its last letter") << word << 0 << 2 << "ESC" << 0;
+    QTest::newRow("word at the full stop after it") << word << 0 << 3 << "." << 3;
+    QTest::newRow("word at the second") << word << 0 << 6 << "PRIM" << 5;
+    QTest::newRow("word at the end: the last") << word << 0 << 10 << "." << 9;
+    QTest::newRow("word before the second") << word << -1 << 5 << " " << 4;
+    QTest::newRow("word before the first: none") << word << -1 << 1 << "" << 1;
+    QTest::newRow("word after the first") << word << 1 << 0 << "." << 3;
+    QTest::newRow("word after the last: none") << word << 1 << 9 << "" << 9;
+    QTest::newRow("character at the blank") << character << 0 << 4 << " " << 4;
+    QTest::newRow("character at the end: none") << character << 0 << 10 << "" << 10;
+    QTest::newRow("character before the end") << character << -1 << 10 << "." << 9;
+    QTest::newRow("line anywhere: all of it") << line << 0 << 6 << "ESC. PRIM." << 0;
+}
+
+// What a screen reader is told of a real text, piece by piece.
+void TestAccessibility::textAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(int, question);
+    QFETCH(int, offset);
+    QFETCH(QString, piece);
+    QFETCH(int, start);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *edit = w->findChild<QLineEdit *>("edtEscuela");
+    QVERIFY(edit);
+    edit->setText("ESC. PRIM.");
+    QAccessibleTextInterface *t = of(edit)->textInterface();
+    QVERIFY(t);
+    const auto type = QAccessible::TextBoundaryType(kind);
+    int from = -5, to = -5;
+    const QString got = question == 0  ? t->textAtOffset(offset, type, &from, &to)
+                        : question < 0 ? t->textBeforeOffset(offset, type, &from, &to)
+                                       : t->textAfterOffset(offset, type, &from, &to);
+    QCOMPARE(got, piece);
+    QCOMPARE(from, start);
+    QCOMPARE(to, start + int(piece.size()));
+}
+
 void TestAccessibility::clientEditsAreTyped_data()
 {
     QTest::addColumn<QString>("control");
@@ -532,6 +585,43 @@ void TestAccessibility::comboBoxListsItsItems()
     actions->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(box->view()->isVisible());
     box->hidePopup();
+}
+
+namespace {
+int seenByOurs = 0;
+void ourHandler(QAccessibleEvent *) { ++seenByOurs; }
+} // namespace
+
+// While a focus change is told, the selection's events are held back; afterwards the
+// handler that was there is back, and one installed meanwhile by someone else stays; an
+// edit gone before the end leaves nothing dangling.
+void TestAccessibility::quietFocusRestoresOnlyItsOwn()
+{
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *first = w->findChild<QLineEdit *>("edtCiclo");
+    auto *second = w->findChild<QLineEdit *>("edtEscuela");
+    QVERIFY(first && second);
+    QApplication::processEvents();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(before);
+
+    auto *gone = new QLineEdit(w);
+    gone->show();
+    gone->setFocus();
+    delete gone;
+    first->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QAccessible::UpdateHandler now = QAccessible::installUpdateHandler(before);
+    QVERIFY(now == before);
+
+    second->setFocus(); // quiet begins
+    QAccessible::installUpdateHandler(ourHandler);
+    QApplication::processEvents(); // and ends
+    QApplication::processEvents();
+    now = QAccessible::installUpdateHandler(before);
+    QVERIFY(now == &ourHandler);
 }
 
 int main(int argc, char *argv[])

@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableWidget>
@@ -503,28 +502,39 @@ protected:
         // An editable combo box hands its focus to its edit without an event of its own.
         if (auto *box = qobject_cast<QComboBox *>(watched); box && box->lineEdit())
             watched = box->lineEdit();
-        if (qobject_cast<QLineEdit *>(watched) && !quiet().contains(watched)) {
+        if (qobject_cast<QLineEdit *>(watched) && !isQuiet(watched)) {
             // Only while a focus change is handled: the rest of the time Qt's own way.
             if (quiet().isEmpty())
                 previous() = QAccessible::installUpdateHandler(update);
-            quiet().insert(watched);
+            quiet().append(watched);
             QMetaObject::invokeMethod(
-                this,
-                [watched] {
-                    quiet().remove(watched);
-                    if (quiet().isEmpty())
-                        QAccessible::installUpdateHandler(previous());
-                },
+                this, [edit = QPointer<QObject>(watched)] { speakAgain(edit); },
                 Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    static QSet<QObject *> &quiet()
+    // Guarded: an edit may be gone before its focus change is over.
+    static QList<QPointer<QObject>> &quiet()
     {
-        static QSet<QObject *> objects;
+        static QList<QPointer<QObject>> objects;
         return objects;
+    }
+    static bool isQuiet(const QObject *object)
+    {
+        return object && std::any_of(quiet().cbegin(), quiet().cend(),
+                                     [object](const QPointer<QObject> &q) { return q == object; });
+    }
+    static void speakAgain(const QPointer<QObject> &edit)
+    {
+        quiet().removeIf([&edit](const QPointer<QObject> &q) { return !q || q == edit; });
+        if (!quiet().isEmpty())
+            return;
+        // Back to what was there, unless someone has put a handler of their own since.
+        const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(previous());
+        if (current != update)
+            QAccessible::installUpdateHandler(current);
     }
     static QAccessible::UpdateHandler &previous()
     {
@@ -535,7 +545,7 @@ private:
     {
         const auto type = event->type();
         if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
-            quiet().contains(event->object()))
+            isQuiet(event->object()))
             return;
         if (previous()) {
             previous()(event);
