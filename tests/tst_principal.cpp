@@ -223,7 +223,9 @@ void TestPrincipal::escapedExceptionReachesErrorBox()
     QTest::mouseClick(button, Qt::LeftButton); // OK went on: the program still answers
     disconnect(throwing);
     // The box goes; its line stays where whoever looks into it later finds it.
-    QCOMPARE(QString::fromUtf8(stderrText.text()), QString("tst_principal: %1\n").arg(message).repeated(2));
+    // In the local code page, as every line the program writes there.
+    QCOMPARE(QString::fromLocal8Bit(stderrText.text()),
+             QString("tst_principal: %1\n").arg(message).repeated(2));
     QCOMPARE(clicks, 2);
     QCOMPARE(boxes.boxes.size(), 2);
     const ShownBox &box = boxes.boxes.first();
