@@ -1,0 +1,215 @@
+#include "accessibility_p.h"
+
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// The pieces of a one-line text a screen reader asks for, as [start, end) of each.
+QList<std::pair<int, int>> segments(const QString &text, QAccessible::TextBoundaryType type)
+{
+    const int n = int(text.size());
+    if (n == 0)
+        return {};
+    if (type != QAccessible::CharBoundary && type != QAccessible::WordBoundary &&
+        type != QAccessible::SentenceBoundary)
+        return {{0, n}}; // a line, a paragraph, the whole text: all of it
+    const auto kind = type == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+                      : type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                          : QTextBoundaryFinder::Sentence;
+    QTextBoundaryFinder finder(kind, text);
+    QList<std::pair<int, int>> pieces;
+    int start = 0;
+    // Each step moves forward: the end of the text ends the walk, whatever the finder says.
+    for (qsizetype next = finder.toNextBoundary(); next > start && next <= n;
+         next = finder.toNextBoundary()) {
+        pieces.append({start, int(next)});
+        start = int(next);
+    }
+    if (start < n)
+        pieces.append({start, n});
+    return pieces;
+}
+
+// A line edit as a screen reader reads it. Qt's own loops for ever when asked for the word
+// at the end of the text, and says its text has no attribute run, after which Orca reads
+// the text without its last character.
+class EditText : public QAccessibleWidget,
+                 public QAccessibleTextInterface,
+                 public QAccessibleEditableTextInterface
+{
+public:
+    explicit EditText(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+    bool shown() const { return edit()->echoMode() == QLineEdit::Normal; }
+    QString content() const { return shown() ? edit()->text() : QString(); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value && shown())
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::setText(t, text);
+        replaceText(0, int(edit()->text().size()), text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = edit()->isReadOnly();
+        s.editable = !edit()->isReadOnly();
+        s.passwordEdit = !shown();
+        s.selectableText = true;
+        return s;
+    }
+
+    // QAccessibleTextInterface
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override
+    {
+        return start <= end ? content().mid(start, end - start) : QString();
+    }
+    int characterCount() const override { return int(content().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QString whole = content();
+        if (offset < 0 || offset >= whole.size())
+            return {};
+        QStyleOptionFrame option;
+        option.initFrom(edit());
+        const QRect area =
+            edit()->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit());
+        const QFontMetrics metrics(edit()->font());
+        const int x = area.x() + metrics.horizontalAdvance(whole.left(offset));
+        const QRect r(x, area.y(), metrics.horizontalAdvance(whole.mid(offset, 1)),
+                      metrics.height());
+        return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+    // No formatting, but one run over the whole text: without it Orca drops a character.
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        Q_UNUSED(offset);
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                         int *end) const override
+    {
+        return piece(offset, type, 0, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                             int *end) const override
+    {
+        return piece(offset, type, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start,
+                            int *end) const override
+    {
+        return piece(offset, type, 1, start, end);
+    }
+
+    // QAccessibleEditableTextInterface: a client's change is typed, as a person would: the
+    // validator has its say, the edit's own handlers see an edit, and a read-only edit
+    // refuses it.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        QLineEdit *e = edit();
+        const int size = int(e->text().size());
+        if (e->isReadOnly() || start < 0 || end < start || end > size)
+            return;
+        e->setSelection(start, end - start);
+        if (text.isEmpty() && end > start)
+            e->del();
+        else
+            e->insert(text);
+    }
+
+private:
+    // The piece at 'offset' (the cursor's for -2, the end for -1), or the one 'step'
+    // pieces away; empty with both offsets at 'offset' where there is none.
+    QString piece(int offset, QAccessible::TextBoundaryType type, int step, int *start,
+                  int *end) const
+    {
+        const QString whole = content();
+        if (offset == -2)
+            offset = edit()->cursorPosition();
+        if (offset == -1 || offset > whole.size())
+            offset = int(whole.size());
+        offset = std::max(offset, 0);
+        *start = *end = offset;
+        const auto pieces = segments(whole, type);
+        if (pieces.isEmpty())
+            return {};
+        qsizetype at = 0;
+        while (at < pieces.size() && pieces[at].second <= offset)
+            ++at;
+        // At the end of the text stands no character, but the last word, sentence or line.
+        if (at == pieces.size() && type != QAccessible::CharBoundary)
+            at = pieces.size() - 1;
+        const qsizetype wanted = at + step;
+        if (wanted < 0 || wanted >= pieces.size())
+            return {};
+        *start = pieces[wanted].first;
+        *end = pieces[wanted].second;
+        return whole.mid(*start, *end - *start);
+    }
+};
+
+} // namespace
+
+namespace accessible {
+
+QAccessibleInterface *editText(QLineEdit *edit)
+{
+    return new EditText(edit);
+}
+
+} // namespace accessible

@@ -1,0 +1,95 @@
+#include "accessibility_p.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// Tab selects all of an edit's text as it takes the focus, and deselects the one it leaves:
+// told as they happen, a screen reader says "not selected" and the value before the
+// field's name, and then both again. What an edit's selection does while its focus comes
+// or goes is left unsaid; the focus itself says the name, then the value.
+class QuietFocusSelection : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        // An editable combo box hands its focus to its edit without an event of its own.
+        if (auto *box = qobject_cast<QComboBox *>(watched); box && box->lineEdit())
+            watched = box->lineEdit();
+        if (qobject_cast<QLineEdit *>(watched) && !isQuiet(watched)) {
+            // Only while a focus change is handled: the rest of the time Qt's own way.
+            if (quiet().isEmpty())
+                previous() = QAccessible::installUpdateHandler(update);
+            quiet().append(watched);
+            QMetaObject::invokeMethod(
+                this, [edit = QPointer<QObject>(watched)] { speakAgain(edit); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // Guarded: an edit may be gone before its focus change is over.
+    static QList<QPointer<QObject>> &quiet()
+    {
+        static QList<QPointer<QObject>> objects;
+        return objects;
+    }
+    static bool isQuiet(const QObject *object)
+    {
+        return object && std::any_of(quiet().cbegin(), quiet().cend(),
+                                     [object](const QPointer<QObject> &q) { return q == object; });
+    }
+    static void speakAgain(const QPointer<QObject> &edit)
+    {
+        quiet().removeIf([&edit](const QPointer<QObject> &q) { return !q || q == edit; });
+        if (!quiet().isEmpty())
+            return;
+        // Back to what was there, unless someone has put a handler of their own since.
+        const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(previous());
+        if (current != update)
+            QAccessible::installUpdateHandler(current);
+    }
+    static QAccessible::UpdateHandler &previous()
+    {
+        static QAccessible::UpdateHandler handler = nullptr;
+        return handler;
+    }
+    static void update(QAccessibleEvent *event)
+    {
+        const auto type = event->type();
+        if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
+            isQuiet(event->object()))
+            return;
+        if (previous()) {
+            previous()(event);
+            return;
+        }
+        // Qt's own way is to have no handler: told again without this one.
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(update);
+    }
+};
+
+} // namespace
+
+namespace accessible {
+
+void installQuietFocusSelection(QObject *app)
+{
+    app->installEventFilter(new QuietFocusSelection(app));
+}
+
+} // namespace accessible
