@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Registers in a running KUVENTA20Lite through the accessibility tree only, by the names a
+screen reader says: presses "Mis Datos GENERALES", types a cycle and a director into the
+fields named "Ciclo escolar" and "Nombre del DIRECTOR", presses "REGISTRAR los datos" and
+reads the box that answers, then presses its "OK". Then opens "Registro de ALUMNOS", whose
+grid a screen reader walks. Prints the box's text; exits 1 unless it says "El registro de datos fue
+EXITOSO".
+
+Usage: register-by-name.py CYCLE DIRECTOR [SECONDS]"""
+
+import sys
+import time
+
+import pyatspi
+
+SUCCESS = "El registro de datos fue EXITOSO"
+
+
+def nodes(node, depth=0):
+    """Every node below node, node first."""
+    if node is None or depth > 40:
+        return
+    try:
+        yield node
+        for i in range(node.childCount):
+            yield from nodes(node.getChildAtIndex(i), depth + 1)
+    except Exception:  # a window closing while it is read
+        return
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "KUVENTA20Lite":
+            return app
+    return None
+
+
+def find(deadline, role, name, within=None):
+    """The first showing node of that role (any, for None) and name, waited for until the
+    deadline."""
+    while time.monotonic() < deadline:
+        for node in nodes(within or program()):
+            try:
+                if (role in (None, node.getRoleName()) and node.name == name
+                        and node.getState().contains(pyatspi.STATE_SHOWING)):
+                    return node
+            except Exception:
+                continue
+        time.sleep(0.2)
+    raise LookupError(f'no {role} "{name}"')
+
+
+def press(button):
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("press", "Press", "click"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def main():
+    cycle, director = sys.argv[1], sys.argv[2]
+    deadline = time.monotonic() + float(sys.argv[3] if len(sys.argv) > 3 else 60)
+    try:
+        press(find(deadline, "push button", "Mis Datos GENERALES"))
+        find(deadline, "text", "Ciclo escolar").queryEditableText().setTextContents(cycle)
+        find(deadline, "text", "Nombre del DIRECTOR").queryEditableText().setTextContents(director)
+        press(find(deadline, "push button", "REGISTRAR los datos"))
+        said = None
+        while said is None and time.monotonic() < deadline:
+            for node in nodes(program()):
+                try:
+                    if node.getRoleName() in ("dialog", "alert") and node.name in (
+                            "Information", "Error", "Warning"):
+                        texts = [n.name for n in nodes(node) if n.getRoleName() == "label"]
+                        said = node.name + ": " + " / ".join(t for t in texts if t)
+                        press(find(deadline, "push button", "OK", node))
+                        break
+                except Exception:
+                    continue
+            time.sleep(0.2)
+        print("the registration's box:", said)
+        if said is None or SUCCESS not in said:
+            return 1
+        # The student window, and its grid read as a screen reader reads it.
+        press(find(deadline, "push button", "Registro de ALUMNOS"))
+        window = find(deadline, None, "[KUVENTA-20]_Ternuvial - Registro de ALUMNOS")
+        for node in nodes(window):
+            if node.getRoleName() == "table":
+                node.queryComponent().grabFocus()
+                print("the student grid has", node.childCount, "cells")
+        return 0
+    except LookupError as missing:
+        print(missing, file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
