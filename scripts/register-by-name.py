@@ -86,10 +86,15 @@ def main():
         # The student window, and its grid read as a screen reader reads it.
         press(find(deadline, "push button", "Registro de ALUMNOS"))
         window = find(deadline, None, "[KUVENTA-20]_Ternuvial - Registro de ALUMNOS")
-        for node in nodes(window):
-            if node.getRoleName() == "table":
-                node.queryComponent().grabFocus()
-                print("the student grid has", node.childCount, "cells")
+        grid = next(n for n in nodes(window) if n.getRoleName() == "table")
+        # Into the grid from the keyboard, as a person moves: Tab until it has the focus.
+        for _ in range(12):
+            if grid.getState().contains(pyatspi.STATE_FOCUSED):
+                break
+            pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)
+            time.sleep(0.3)
+        print("the student grid:", grid.childCount, "cells,",
+              "focused" if grid.getState().contains(pyatspi.STATE_FOCUSED) else "not focused")
         return 0
     except LookupError as missing:
         print(missing, file=sys.stderr)

@@ -19,3 +19,9 @@ DBGrid::DBGrid(QWidget *parent) : QTableWidget(1, 1, parent)
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     setPalette(p);
 }
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // Past QTableView's, which tells of the cell.
+    QAbstractItemView::currentChanged(current, previous);
+}

@@ -14,4 +14,9 @@ public:
 
     static constexpr int IndicatorWidth = 12;
     static constexpr int DefaultColumnWidth = 64;
+
+protected:
+    // The empty row holds nothing to tell: its cell taking the focus is not reported to
+    // assistive technology, whose grid has no cells (the grid itself has the focus).
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 };
