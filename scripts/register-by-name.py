@@ -64,6 +64,20 @@ def main():
     deadline = time.monotonic() + float(sys.argv[3] if len(sys.argv) > 3 else 60)
     try:
         press(find(deadline, "push button", "Mis Datos GENERALES"))
+        # The grade's list, read and opened as a client would.
+        grade = find(deadline, "combo box", "Grado")
+        items = grade.getChildAtIndex(0)
+        if items.getRoleName() != "list" or items.childCount < 6:
+            raise LookupError(f"the grades' list: {items.getRoleName()}, {items.childCount} items")
+        print("the grades:", ", ".join(items.getChildAtIndex(i).name for i in range(items.childCount)))
+        action = grade.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("showMenu") if "showMenu" in names else 0)
+        while not items.getState().contains(pyatspi.STATE_SHOWING):
+            if time.monotonic() > deadline:
+                raise LookupError("the grades' list did not open")
+            time.sleep(0.1)
+        pyatspi.Registry.generateKeyboardEvent(0xFF1B, None, pyatspi.KEY_SYM)  # Esc
         find(deadline, "text", "Ciclo escolar").queryEditableText().setTextContents(cycle)
         find(deadline, "text", "Nombre del DIRECTOR").queryEditableText().setTextContents(director)
         press(find(deadline, "push button", "REGISTRAR los datos"))
