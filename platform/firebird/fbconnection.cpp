@@ -82,22 +82,28 @@ std::optional<QByteArray> engineValue(Connection &db, Transaction &tr, const QSt
 
 } // namespace
 
+Connection::Transliteration &Connection::transliteration()
+{
+    if (!m_transliteration)
+        m_transliteration = std::make_unique<Transliteration>(*this);
+    return *m_transliteration;
+}
+
 QString Connection::textOf(const QByteArray &bytes, int charset)
 {
     if (charset::decodesNatively(charset) || !Connected())
         return charset::decode(bytes, charset);
-    if (!m_transliteration)
-        m_transliteration = std::make_unique<Transliteration>(*this);
+    Transliteration &t = transliteration();
     const QPair<int, QByteArray> key(charset, bytes);
-    if (const auto it = m_transliteration->texts.constFind(key);
-        it != m_transliteration->texts.cend())
+    if (const auto it = t.texts.constFind(key); it != t.texts.cend())
         return *it;
     const auto utf8 = engineValue(
-        *this, m_transliteration->transaction,
-        QStringLiteral("SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET UTF8) AS V FROM RDB$DATABASE"),
+        *this, t.transaction,
+        QStringLiteral(
+            "SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET UTF8) AS V FROM RDB$DATABASE"),
         bytes, charset);
     const QString text = utf8 ? QString::fromUtf8(*utf8) : charset::decode(bytes, charset);
-    m_transliteration->texts.insert(key, text);
+    t.texts.insert(key, text);
     return text;
 }
 
@@ -109,20 +115,19 @@ bool Connection::holds(const QString &text, int charset)
         return charset::encode(text, charset).has_value();
     if (!Connected())
         return true;
-    if (!m_transliteration)
-        m_transliteration = std::make_unique<Transliteration>(*this);
-    Transliteration &t = *m_transliteration;
+    Transliteration &t = transliteration();
     const QPair<int, QString> key(charset, text);
     if (const auto it = t.held.constFind(key); it != t.held.cend())
         return *it;
     if (!t.names.contains(charset))
-        t.names.insert(charset,
-                       engineValue(*this, t.transaction,
-                                   QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
-                                                  "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
-                                                  "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
-                                   QByteArray::number(charset), Param::Text)
-                           .value_or(QByteArray()));
+        t.names.insert(
+            charset,
+            engineValue(*this, t.transaction,
+                        QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
+                                       "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
+                                       "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
+                        QByteArray::number(charset), Param::Text)
+                .value_or(QByteArray()));
     const QByteArray name = t.names.value(charset);
     // A name from the database's own catalogue, used only when it is a plain one.
     static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_]*$"));

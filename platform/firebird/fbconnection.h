@@ -62,6 +62,7 @@ private:
     // The engine's reading of other character sets, in a transaction of its own; made when
     // first needed, dropped before the attachment is.
     struct Transliteration;
+    Transliteration &transliteration();
     std::unique_ptr<Transliteration> m_transliteration;
 };
 
