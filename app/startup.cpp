@@ -138,7 +138,9 @@ bool startProgram(const QString &folder, const loc::FormatSettings &formats)
     return false;
 }
 
-int runProgram(TApplication &app)
+namespace {
+
+int runWindows(TApplication &app)
 {
     try {
         endOnTerminationRequests(messages::guarded(endProgram));
@@ -164,4 +166,14 @@ int runProgram(TApplication &app)
     }
     freeWindowsAndData();
     return EXIT_FAILURE;
+}
+
+} // namespace
+
+int runProgram(TApplication &app)
+{
+    const int code = runWindows(app);
+    // Only an engine shut down takes its files out of the lock folder.
+    Td_datos::shutdownEngine();
+    return code;
 }

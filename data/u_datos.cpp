@@ -1,5 +1,6 @@
 #include "u_datos.h"
 
+#include "failurelog.h"
 #include "fbclientlibrary.h"
 #include "inifile.h"
 #include "messagebox.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
 #include <system_error>
 
 Td_datos *d_datos = nullptr;
@@ -48,6 +48,7 @@ Td_datos::Td_datos(const QString &programFolder, const loc::FormatSettings &form
       sqlSistemaCVE_TURNO(sqlSistema, "CVE_TURNO", Kind::String, 1),
       sqlSistemaID_GRUPO(sqlSistema, "ID_GRUPO", Kind::String, 3)
 {
+    failures::useFolder(m_programFolder);
     cnnGeneral.UserName = "sysdba";
     cnnGeneral.FormatSettings = formats;
     sqlSistema.setSQL({QStringLiteral("SELECT *"), QStringLiteral("FROM CFG_SISTEMA"), QString()});
@@ -92,6 +93,11 @@ bool Td_datos::prepareEngine(const QString &programFolder)
     }
 }
 
+void Td_datos::shutdownEngine()
+{
+    fb::ClientLibrary::shutdownLoaded();
+}
+
 int Td_datos::Conectar()
 {
     try {
@@ -134,13 +140,10 @@ bool Td_datos::openRecord()
 
 void Td_datos::noteFailure(const std::exception &e)
 {
-    QString cause = QString::fromUtf8(e.what()).simplified();
-    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(QDir::toNativeSeparators(cnnGeneral.DatabaseName.isEmpty()
-                                                         ? m_programFolder + DatabaseFileName
-                                                         : cnnGeneral.DatabaseName)),
-                 qPrintable(cause));
-    std::fflush(stderr);
+    failures::note(QDir::toNativeSeparators(cnnGeneral.DatabaseName.isEmpty()
+                                                ? m_programFolder + DatabaseFileName
+                                                : cnnGeneral.DatabaseName) +
+                   QStringLiteral(": ") + QString::fromUtf8(e.what()));
     if (const auto *error = dynamic_cast<const fb::Error *>(&e); error && error->connectionLost())
         m_connectionLost = true;
 }

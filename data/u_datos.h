@@ -33,6 +33,9 @@ public:
     // environment the engine reads: best done before the process has other threads. False
     // when no library loads; Conectar() then says so.
     static bool prepareEngine(const QString &programFolder);
+    // Shuts down every engine loaded, as the process ends: the engine removes its files from
+    // the lock folder only then. Nothing may use a database afterwards.
+    static void shutdownEngine();
 
     // The configuration record read again, in a new transaction when none is active.
     // False, with the record closed, when it cannot be read.
@@ -43,9 +46,9 @@ public:
     // What the teacher is told whenever the record cannot be read.
     static void reportNoAccess();
 
-    // Handlers hand their failures here. Each is written as one line to standard error,
-    // with the engine's own words and the database file, for whoever helps the teacher:
-    // the boxes never say the cause. One that took the connection with it (the engine shut
+    // Handlers hand their failures here. Each is written as one line to standard error
+    // and to the failure log beside the database, with the engine's own words and the
+    // database file, for whoever helps the teacher: the boxes never say the cause. One that took the connection with it (the engine shut
     // down, the attachment lost) ends the program once its box has been shown, so that
     // nothing is ever done on a dead connection.
     void noteFailure(const std::exception &e);

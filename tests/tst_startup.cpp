@@ -316,6 +316,18 @@ void TestStartup::badFiles()
     if (!starts)
         QVERIFY(contents(db) == dbBefore);
 
+    // The cause stays beside her database, one dated line naming it; nothing on a start.
+    const QString log = program.file("KUVENTA20Lite.log");
+    if (starts) {
+        QVERIFY2(!QFile::exists(log), contents(log).constData());
+    } else {
+        const QList<QByteArray> lines = contents(log).split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains(" KUVENTA20Lite: " + QFile::encodeName(db) + ": "),
+                 lines[0].constData());
+        QVERIFY(lines[1].isEmpty());
+    }
+
     if (database == "second") {
         QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
         QVERIFY(first.waitForFinished(10000));

@@ -252,11 +252,22 @@ QStringList ClientLibrary::candidatePaths(const QString &programFolder)
     return paths + candidateNames();
 }
 
+namespace {
+QMutex loadedMutex;
+QHash<QString, std::shared_ptr<const ClientLibrary>> loadedLibraries;
+} // namespace
+
+void ClientLibrary::shutdownLoaded()
+{
+    QMutexLocker lock(&loadedMutex);
+    for (const auto &lib : std::as_const(loadedLibraries))
+        lib->fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
 std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programFolder)
 {
-    static QMutex mutex;
-    static QHash<QString, std::shared_ptr<const ClientLibrary>> loaded;
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&loadedMutex);
+    auto &loaded = loadedLibraries;
     if (auto it = loaded.constFind(programFolder); it != loaded.cend())
         return *it;
 

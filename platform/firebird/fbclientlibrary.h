@@ -19,6 +19,8 @@ public:
     // Tries candidatePaths() in order; the current working folder is never searched. A copy
     // in programFolder is told that its engine's files are there too (engineRoot()).
     static std::shared_ptr<const ClientLibrary> load(const QString &programFolder);
+    // Shuts down the engine of every library loaded; each stays loaded, of no more use.
+    static void shutdownLoaded();
     static QStringList candidateNames();
     // Each of candidateNames() that programFolder holds, in that order, then every name
     // bare, for the system's own search.

@@ -1,8 +1,9 @@
 #include "messagebox.h"
 
+#include "failurelog.h"
+
 #include <QApplication>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace messages {
@@ -72,9 +73,7 @@ bool showUnhandledError(const QString &title, const QString &message)
 void reportUnhandled(const QString &message)
 {
     // The box goes when it is answered; the line stays for whoever looks into it later.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(message.simplified()));
-    std::fflush(stderr);
+    failures::note(message);
     if (!showUnhandledError(QCoreApplication::applicationName(), message))
         std::_Exit(EXIT_FAILURE);
 }
