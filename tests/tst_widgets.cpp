@@ -28,6 +28,8 @@ private slots:
     void calendarEscapeChangesNothing();
     void calendarMonths_data();
     void calendarMonths();
+    void calendarKeepsCentury_data();
+    void calendarKeepsCentury();
     void boxes_data();
     void boxes();
 };
@@ -151,6 +153,63 @@ void TestWidgets::calendarMonths()
     press(Qt::Key_Return);
     QTRY_VERIFY(!w.date->calendar());
     QCOMPARE(w.date->text(), expected.toString("dd/MM/yyyy"));
+}
+
+void TestWidgets::calendarKeepsCentury_data()
+{
+    QTest::addColumn<QString>("text");   // typed
+    QTest::addColumn<QDate>("loaded");   // the value the text was loaded with, if valid
+    QTest::addColumn<QList<int>>("keys"); // in the calendar, then Return; none: not opened
+    QTest::addColumn<QString>("retyped"); // typed over it afterwards, if any
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QDate>("value");
+
+    QTest::newRow("four digits typed, then picked")
+        << "15/03/1975" << QDate() << QList<int>{} << "" << "15/03/75" << QDate(1975, 3, 15);
+    QTest::newRow("a year back by months from a loaded 1950")
+        << "15/03/50" << QDate(1950, 3, 15) << QList<int>(12, Qt::Key_PageUp) << ""
+        << "15/03/49" << QDate(1949, 3, 15);
+    QTest::newRow("two digits she typed: the year window")
+        << "15/03/75" << QDate() << QList<int>{-1} << "" << "15/03/75" << QDate(2075, 3, 15);
+    QTest::newRow("picked, then typed over: the year window")
+        << "15/03/1975" << QDate() << QList<int>{} << "16/03/75" << "16/03/75"
+        << QDate(2075, 3, 16);
+}
+
+// A day picked in the calendar keeps its century whatever the short format shows; the
+// year window is only for two digits she typed herself.
+void TestWidgets::calendarKeepsCentury()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, loaded);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, retyped);
+    QFETCH(QString, shown);
+    QFETCH(QDate, value);
+    DateWindow w;
+    w.date->setFormatSettings(loc::FormatSettings::fromWindows("dd/MM/yy", "HH:mm:ss"));
+    w.date->setText(loaded.isValid() ? text : QString());
+    w.date->setLoadedValue(loaded.isValid() ? std::optional(loc::DateTimeValue{loaded, 0})
+                                            : std::nullopt);
+    if (!loaded.isValid()) {
+        w.date->lineEdit()->setFocus();
+        QTest::keyClicks(w.date->lineEdit(), text);
+    }
+    if (keys != QList<int>{-1}) {
+        QVERIFY(w.open(Qt::Key_F4, Qt::NoModifier));
+        for (int key : keys)
+            press(Qt::Key(key & ~Qt::KeyboardModifierMask),
+                  Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(!w.date->calendar());
+    }
+    if (!retyped.isEmpty()) {
+        w.date->lineEdit()->selectAll();
+        QTest::keyClicks(w.date->lineEdit(), retyped);
+    }
+    QCOMPARE(w.date->text(), shown);
+    QVERIFY(w.date->value());
+    QCOMPARE(w.date->value()->date, value);
 }
 
 void TestWidgets::boxes_data()

@@ -43,6 +43,7 @@ QString DateEdit::text() const
 void DateEdit::setText(const QString &text)
 {
     m_edit->setText(text);
+    m_picked.reset();
 }
 QIcon DateEdit::glyph() const
 {
@@ -61,7 +62,11 @@ void DateEdit::resizeEvent(QResizeEvent *)
 
 std::optional<loc::DateTimeValue> DateEdit::value() const
 {
-    return loc::strToDateTimeEditing(text(), m_formats, QDate::currentDate(), m_loaded);
+    auto value = loc::strToDateTimeEditing(text(), m_formats, QDate::currentDate(), m_loaded);
+    // The year window is for two digits she typed: a picked day keeps the century it has.
+    if (value && m_picked && text() == m_picked->second)
+        value->date = m_picked->first;
+    return value;
 }
 
 void DateEdit::dropDown()
@@ -99,7 +104,9 @@ bool DateEdit::eventFilter(QObject *, QEvent *event)
 
 void DateEdit::pick(const QDate &date)
 {
-    m_edit->setText(loc::formatDateTime(m_formats.shortDateFormat, {date, 0}, m_formats));
+    const QString text = loc::formatDateTime(m_formats.shortDateFormat, {date, 0}, m_formats);
+    m_edit->setText(text);
+    m_picked = {date, text};
     if (m_calendar)
         m_calendar->close();
 }

@@ -36,7 +36,8 @@ public:
     // century, and the calendar opens on it.
     void setLoadedValue(const std::optional<loc::DateTimeValue> &value) { m_loaded = value; }
     // The date and time the text stands for, read as an edit of the loaded value; nothing
-    // when it is no date.
+    // when it is no date. A day picked in the calendar is that day while the text is the
+    // one the pick wrote, whatever century the short format's two year digits suggest.
     std::optional<loc::DateTimeValue> value() const;
 
     QLineEdit *lineEdit() const { return m_edit; }
@@ -62,4 +63,6 @@ private:
     MonthCalendar *m_calendar = nullptr;
     loc::FormatSettings m_formats;
     std::optional<loc::DateTimeValue> m_loaded;
+    // The day last picked and the text the pick wrote for it.
+    std::optional<std::pair<QDate, QString>> m_picked;
 };
