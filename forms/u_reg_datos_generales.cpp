@@ -92,8 +92,9 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     for (const auto &[edit, column] : edits) {
         setCharacterHeight(edit, 19);
         keepUpperCase(edit, holdsIn(*column));
-        if (edit == ui->edtCCT)
-            limitTo(edit, d_datos->sqlSistemaCCT);
+        // A CHAR column would cut a longer text in silence: the edit stops where it does.
+        if (edit == ui->edtCCT || column->fixedLength())
+            limitTo(edit, *column);
         else
             new CleanText(edit);
     }

@@ -115,6 +115,8 @@ private slots:
     void groupIdentifier();
     void typingLimits_data();
     void typingLimits();
+    void fixedLengthColumns_data();
+    void fixedLengthColumns();
     void dateCalendar();
     void calendarOpenAtTheEnd_data();
     void calendarOpenAtTheEnd();
@@ -1168,6 +1170,69 @@ void TestRegGenerales::typingLimits()
     QTest::keyClick(edit, Qt::Key_Delete);
     type(edit, typed);
     QTEST(edit->text(), "shown");
+}
+
+void TestRegGenerales::fixedLengthColumns_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("declared"); // what the older file declares it as
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("stored"); // hex; empty: refused, "Error", nothing stored
+
+    const QString name = "ESCUELA PRIMARIA NIÑOS HÉROES DE CHA";
+    QTest::newRow("CHAR(20): stops at twenty letters")
+        << "NOM_ESCUELA" << "CHAR(20) CHARACTER SET WIN1252" << name << name.left(20)
+        << name.left(20).toLatin1().toHex().toUpper();
+    QTest::newRow("CHAR(20) without a set: twenty bytes of UTF-8")
+        << "NOM_DIRECTOR" << "CHAR(20)" << "MARÍA GUADALUPE LÓPEZ" << "MARÍA GUADALUPE LÓ"
+        << QString("MARÍA GUADALUPE LÓ").toUtf8().toHex().toUpper();
+    QTest::newRow("CHAR(9) cycle") << "CICLO" << "CHAR(9)" << "2026-20270" << "2026-2027"
+                                   << QByteArray("323032362D32303237");
+    QTest::newRow("VARCHAR(20): typed whole, refused by the database")
+        << "NOM_PROFESOR" << "VARCHAR(20) CHARACTER SET WIN1252" << name << name << QByteArray();
+}
+
+// What she sees is what is stored: an edit bound to a CHAR column stops at its size,
+// where the column would cut the rest in silence.
+void TestRegGenerales::fixedLengthColumns()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, declared);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, stored);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP " + column,
+        "ALTER TABLE CFG_SISTEMA ADD " + column + " " + declared,
+        "UPDATE CFG_SISTEMA SET " + column + " = '2025-2026'"});
+    const char *edits[][2] = {{"NOM_ESCUELA", "edtEscuela"}, {"NOM_DIRECTOR", "edtDirector"},
+                              {"NOM_PROFESOR", "edtProfesor"}, {"CICLO", "edtCiclo"}};
+    const char *edit = nullptr;
+    for (const auto &pair : edits)
+        if (column == pair[0])
+            edit = pair[1];
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, edit, typed);
+    QCOMPARE(in<QLineEdit>(w, edit)->text(), shown);
+    click(w, "btnRegistar");
+    const QByteArray bytes = [&] {
+        return firstRowBytes(database(), "SELECT CAST(" + column +
+                                             " AS VARCHAR(240) CHARACTER SET OCTETS) AS V FROM "
+                                             "CFG_SISTEMA")
+            .value(0);
+    }();
+    QCOMPARE(boxes.boxes.size(), 1);
+    if (stored.isEmpty()) {
+        QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+        QCOMPARE(bytes, QByteArray("2025-2026"));
+    } else {
+        QCOMPARE(boxes.boxes[0].text, QString("El registro de datos fue EXITOSO"));
+        QCOMPARE(bytes.toHex().toUpper(), stored);
+    }
 }
 
 void TestRegGenerales::dateCalendar()

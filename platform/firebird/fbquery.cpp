@@ -85,6 +85,12 @@ int Field::capacity() const
     return c->length / charset::bytesPerCharacter(c->charset);
 }
 
+bool Field::fixedLength() const
+{
+    const auto *c = m_query.column(m_column);
+    return c && c->type == SQL_TEXT;
+}
+
 QString Field::Text() const
 {
     return AsString();

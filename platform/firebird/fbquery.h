@@ -101,6 +101,8 @@ public:
     // How much a text column holds: characters, or bytes where it takes any bytes (no
     // character set declared). The declared size while the field is unbound.
     int capacity() const;
+    // Whether it is a CHAR column, which cuts what is longer than it holds.
+    bool fixedLength() const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.
