@@ -58,11 +58,12 @@ std::optional<loc::DateTimeValue> dateOf(const fb::Field &field)
     }
 }
 
-// An index outside the list changes nothing: the box keeps what it shows.
-void selectIndex(QComboBox *box, int index)
+// The list item a grade or shift stands for: its whole value counts from 1. -1 for null
+// and for a value no item stands for (out of the list, a fraction, floating point, text).
+int itemOf(const fb::Field &field, const QComboBox *box)
 {
-    if (index >= 0 && index < box->count())
-        box->setCurrentIndex(index);
+    const auto value = field.AsWhole();
+    return value && *value >= 1 && *value <= box->count() ? int(*value - 1) : -1;
 }
 
 } // namespace
@@ -162,7 +163,6 @@ void TfrmReg_Generales::loadFromRecord()
     ui->edtEscuela->setText(d.sqlSistemaNOM_ESCUELA.AsString());
     ui->edtDirector->setText(d.sqlSistemaNOM_DIRECTOR.AsString());
     ui->edtProfesor->setText(d.sqlSistemaNOM_PROFESOR.AsString());
-    selectIndex(ui->cmbGrado, d.sqlSistemaCVE_GRADO.AsInteger() - 1);
 
     const QString grupo = d.sqlSistemaCVE_GRUPO.AsString();
     if (const int i = ui->cmbGrupo->findText(grupo, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -171,11 +171,25 @@ void TfrmReg_Generales::loadFromRecord()
     else
         ui->cmbGrupo->setEditText(grupo);
 
-    // A shift that is no number leaves the box as laid out, nothing selected.
-    bool isNumber = false;
-    const int turno = d.sqlSistemaCVE_TURNO.AsString().toInt(&isNumber, 10);
-    if (isNumber)
-        selectIndex(ui->cmbTurno, turno - 1);
+    // Grade and shift: the item the value stands for. A value no item stands for is shown
+    // as it is, with nothing selected, and kept unless she picks an item; a null leaves
+    // the box as laid out.
+    m_kept.clear();
+    for (const auto &[name, box, field] :
+         {std::tuple{"CVE_GRADO", ui->cmbGrado, &d.sqlSistemaCVE_GRADO},
+          std::tuple{"CVE_TURNO", ui->cmbTurno, &d.sqlSistemaCVE_TURNO}}) {
+        if (const int item = itemOf(*field, box); item >= 0) {
+            box->setCurrentIndex(item);
+            m_loaded[name].load(*field, QString::number(item + 1));
+        } else {
+            if (!field->IsNull()) {
+                box->setEditText(field->AsString());
+                m_kept[name] = box->currentText();
+            }
+            // A laid-out text standing for an item is a change to store.
+            m_loaded[name].load(*field, QString());
+        }
+    }
 
     // What each control shows now is what the teacher may change.
     m_loaded["CICLO"].load(d.sqlSistemaCICLO, ui->edtCiclo->text());
@@ -185,10 +199,12 @@ void TfrmReg_Generales::loadFromRecord()
     m_loaded["NOM_DIRECTOR"].load(d.sqlSistemaNOM_DIRECTOR, ui->edtDirector->text());
     m_loaded["NOM_PROFESOR"].load(d.sqlSistemaNOM_PROFESOR, ui->edtProfesor->text());
     m_loaded["CVE_GRUPO"].load(d.sqlSistemaCVE_GRUPO, ui->cmbGrupo->currentText());
-    // Grade and shift as the record holds them: a layout text standing for an item, or an
-    // item for a value out of the list, is a change to store.
-    m_loaded["CVE_GRADO"].load(d.sqlSistemaCVE_GRADO, d.sqlSistemaCVE_GRADO.AsString());
-    m_loaded["CVE_TURNO"].load(d.sqlSistemaCVE_TURNO, d.sqlSistemaCVE_TURNO.AsString());
+}
+
+bool TfrmReg_Generales::showsKept(const char *name, const QComboBox *box) const
+{
+    const QString kept = m_kept.value(name);
+    return !kept.isEmpty() && box->currentText() == kept;
 }
 
 QList<std::pair<QString, QWidget *>> TfrmReg_Generales::checkItems() const
@@ -199,9 +215,9 @@ QList<std::pair<QString, QWidget *>> TfrmReg_Generales::checkItems() const
         missing.append({QStringLiteral("ciclo escolar"), ui->edtCiclo});
     if (ui->edtCCT->text().toUtf8().size() < MinimumBytes)
         missing.append({QStringLiteral("Clave CCT"), ui->edtCCT});
-    if (shownItem(ui->cmbGrado) < 0)
+    if (shownItem(ui->cmbGrado) < 0 && !showsKept("CVE_GRADO", ui->cmbGrado))
         missing.append({QStringLiteral("Grado"), ui->cmbGrado});
-    if (shownItem(ui->cmbTurno) < 0)
+    if (shownItem(ui->cmbTurno) < 0 && !showsKept("CVE_TURNO", ui->cmbTurno))
         missing.append({QStringLiteral("Turno"), ui->cmbTurno});
     return missing;
 }
@@ -229,17 +245,39 @@ void TfrmReg_Generales::assignParameters()
     assign("NOM_ESCUELA", ui->edtEscuela->text());
     assign("NOM_DIRECTOR", ui->edtDirector->text());
     assign("NOM_PROFESOR", ui->edtProfesor->text());
-    assign("CVE_GRADO", QString::number(shownItem(ui->cmbGrado) + 1));
+    // A kept grade or shift, or an item left as loaded, goes back as the record holds it;
+    // else the item's number. Returns the value as the group's identifier spells it.
+    auto choice = [&](const char *name, const QComboBox *box, const fb::Field &field) {
+        const QString item = QString::number(shownItem(box) + 1);
+        if (!showsKept(name, box) && m_loaded[name].changed(item)) {
+            param(name).setAsString(item);
+            return item;
+        }
+        param(name).AssignField(field);
+        const auto whole = field.AsWhole();
+        return whole ? QString::number(*whole) : field.AsString();
+    };
+    const QString grado = choice("CVE_GRADO", ui->cmbGrado, d_datos->sqlSistemaCVE_GRADO);
     assign("CVE_GRUPO", ui->cmbGrupo->currentText());
-    assign("CVE_TURNO", QString::number(shownItem(ui->cmbTurno) + 1));
+    const QString turno = choice("CVE_TURNO", ui->cmbTurno, d_datos->sqlSistemaCVE_TURNO);
     // Grade, group and shift as the window shows them, in the column's own set. A column
     // without one takes UTF-8 where it fits, else the Windows-1252 bytes that set's older
-    // files hold, which read back the same.
+    // files hold, which read back the same. Derived from a kept value that she left as it
+    // was, with the group, it goes back as the record holds it too.
     const fb::Field &id = d_datos->sqlSistemaID_GRUPO;
-    const QString idGrupo = param("CVE_GRADO").AsString() +
-                            m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) +
-                            param("CVE_TURNO").AsString();
-    if (fb::charset::holdsBytes(id.characterSet())) {
+    const QString idGrupo =
+        grado + m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) + turno;
+    auto asLoaded = [&](const char *name, const QComboBox *box) {
+        return showsKept(name, box) ||
+               !m_loaded[name].changed(QString::number(shownItem(box) + 1));
+    };
+    const bool keptAsIs =
+        (showsKept("CVE_GRADO", ui->cmbGrado) || showsKept("CVE_TURNO", ui->cmbTurno)) &&
+        asLoaded("CVE_GRADO", ui->cmbGrado) && asLoaded("CVE_TURNO", ui->cmbTurno) &&
+        !m_loaded["CVE_GRUPO"].changed(ui->cmbGrupo->currentText());
+    if (keptAsIs) {
+        param("ID_GRUPO").AssignField(id);
+    } else if (fb::charset::holdsBytes(id.characterSet())) {
         QByteArray bytes = idGrupo.toUtf8();
         if (bytes.size() > id.capacity())
             bytes = fb::charset::encode(idGrupo, fb::charset::Win1252).value_or(bytes);

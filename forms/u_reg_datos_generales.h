@@ -3,6 +3,7 @@
 #include "fbquery.h"
 #include "loadedvalue.h"
 
+#include <QComboBox>
 #include <QHash>
 
 #include <QWidget>
@@ -40,6 +41,8 @@ private:
     void loadFromRecord();
     // What the check finds missing, each with the control where it is typed.
     QList<std::pair<QString, QWidget *>> checkItems() const;
+    // Whether the box still shows the grade or shift kept from the record.
+    bool showsKept(const char *name, const QComboBox *box) const;
     void assignParameters();
     enum class Outcome { Stored, NotStored, Unknown };
     // Update, count and commit. NotStored: rolled back and the record read again. A commit
@@ -55,6 +58,9 @@ private:
     fb::Query sqlComprobar;                  // the row against what sqlActualizar sent
     QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
     QString m_escuela;                       // the school name the registration writes
+    // A grade or shift no list item stands for, as its box shows it; empty when there is
+    // none. It goes back as the record holds it while the box still shows it.
+    QHash<QByteArray, QString> m_kept;
 };
 
 extern TfrmReg_Generales *frmReg_Generales;

@@ -97,6 +97,8 @@ private slots:
     void registration();
     void rereadFailingAfterCommit();
     void gradeHeldAsText();
+    void numericTypes_data();
+    void numericTypes();
     void unchangedDateInLocale_data();
     void unchangedDateInLocale();
     void editedDateNearTheLoadedOne_data();
@@ -353,6 +355,7 @@ void TestRegGenerales::loading_data()
                               "CVE_GRUPO = NULL, CVE_TURNO = NULL"
                            << QStringList{"", "", "", "", "", "", "PRIMERO", "", "MATUTINO"}
                            << QList<int>{-1, -1};
+    // Values no item stands for are shown as they are.
     QTest::newRow("grade and shift out of the lists")
         << "CVE_GRADO = 7, CVE_TURNO = '0', CVE_GRUPO = 'Z'"
         << QStringList{"2026-2027",
@@ -361,9 +364,9 @@ void TestRegGenerales::loading_data()
                        "ESC. PRIM. BENITO JUÁREZ GARCÍA",
                        "MARÍA GUADALUPE LÓPEZ PÉREZ",
                        "JOSÉ LUIS MARTÍNEZ RUIZ",
-                       "PRIMERO",
+                       "7",
                        "Z",
-                       "MATUTINO"}
+                       "0"}
         << QList<int>{-1, -1};
     QTest::newRow("shift not a number") << "CVE_TURNO = 'X'"
                                         << QStringList{"2026-2027",
@@ -374,7 +377,7 @@ void TestRegGenerales::loading_data()
                                                        "JOSÉ LUIS MARTÍNEZ RUIZ",
                                                        "3-Tercero",
                                                        "B",
-                                                       "MATUTINO"}
+                                                       "X"}
                                         << QList<int>{2, -1};
     QTest::newRow("stored lower case shown in capitals")
         << "NOM_ESCUELA = 'escuela ñandú'"
@@ -693,6 +696,97 @@ void TestRegGenerales::gradeHeldAsText()
     QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, ID_GRUPO FROM CFG_SISTEMA"),
              QStringList({"6", "6B1"}));
     QCOMPARE(boxes.boxes.size(), 2);
+}
+
+void TestRegGenerales::numericTypes_data()
+{
+    QTest::addColumn<QString>("column");   // CVE_GRADO or CVE_TURNO
+    QTest::addColumn<QString>("declared"); // as an older file declares it
+    QTest::addColumn<QString>("value");    // stored, as SQL
+    QTest::addColumn<QString>("shown");    // in the box
+    QTest::addColumn<int>("index");        // the item selected, -1 for none
+    QTest::addColumn<QString>("picked");   // then picked in the list
+    QTest::addColumn<QString>("stored");   // as the column makes it, read as text
+
+    const auto grade = [](const char *declared, const char *value, const char *shown, int index,
+                          const char *stored) {
+        QTest::addRow("grade %s holding %s", declared, value)
+            << "CVE_GRADO" << declared << value << shown << index << "5-Quinto" << stored;
+    };
+    grade("SMALLINT", "3", "3-Tercero", 2, "5");
+    grade("INTEGER", "4", "4-Cuarto", 3, "5");
+    grade("BIGINT", "6", "6-Sexto", 5, "5");
+    grade("SMALLINT", "9", "9", -1, "5");
+    grade("DECIMAL(5,2)", "3", "3-Tercero", 2, "5.00");
+    grade("NUMERIC(5,2)", "3.5", "3.50", -1, "5.00");
+    grade("NUMERIC(9,-0)", "2", "2-Segundo", 1, "5");
+    grade("DOUBLE PRECISION", "3.5", "3.5", -1, "5.000000000000000");
+    grade("DOUBLE PRECISION", "0.1", "0.1", -1, "5.000000000000000");
+    grade("FLOAT", "2", "2", -1, "5.0000000");
+    grade("CHAR(1)", "'3'", "3-Tercero", 2, "5");
+    grade("VARCHAR(5)", "'tres'", "tres", -1, "5");
+    const auto shift = [](const char *declared, const char *value, const char *shown, int index,
+                          const char *stored) {
+        QTest::addRow("shift %s holding %s", declared, value)
+            << "CVE_TURNO" << declared << value << shown << index << "3-Continuo" << stored;
+    };
+    shift("DECIMAL(3,1)", "2.0", "2-Vespertino", 1, "3.0");
+    shift("DECIMAL(3,1)", "2.5", "2.5", -1, "3.0");
+    shift("INTEGER", "0", "0", -1, "3");
+    shift("CHAR(1)", "'X'", "X", -1, "3");
+}
+
+// Grade and shift in every type an older file may hold them in: a value an item stands for
+// selects it; one none stands for is shown as it is. Either goes back exactly as it was,
+// and so does the group's identifier made from it, unless she picks an item.
+void TestRegGenerales::numericTypes()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, declared);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(int, index);
+    QFETCH(QString, picked);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP " + column,
+        "ALTER TABLE CFG_SISTEMA ADD " + column + " " + declared,
+        "UPDATE CFG_SISTEMA SET " + column + " = " + value + ", ID_GRUPO = 'XYZ'"});
+    const QString select = "SELECT CAST(" + column + " AS VARCHAR(40)), ID_GRUPO, " + column +
+                           " = " + value + " FROM CFG_SISTEMA";
+    const QStringList before = firstRow(database(), select);
+    QCOMPARE(before.value(2), QString("True"));
+    const char *box = column == "CVE_GRADO" ? "cmbGrado" : "cmbTurno";
+    BoxRecorder boxes;
+
+    // Only the director changed: the value and the identifier stay.
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(in<QComboBox>(w, box)->currentText(), shown);
+    QCOMPARE(in<QComboBox>(w, box)->currentIndex(), index);
+    retype(w, "edtDirector", "ANA PEÑA");
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QStringList after = firstRow(database(), select);
+    if (index >= 0) // rebuilt from the item, as it always is
+        after[1] = before[1];
+    QCOMPARE(after, before);
+    QCOMPARE(firstRow(database(), "SELECT NOM_DIRECTOR FROM CFG_SISTEMA").value(0),
+             QString("ANA PEÑA"));
+
+    // An item she picks is stored as the column makes it.
+    w = openWindow();
+    QVERIFY(w);
+    in<QComboBox>(w, box)->setCurrentIndex(in<QComboBox>(w, box)->findText(picked));
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QTEST(firstRow(database(), select).value(0), "stored");
+    QCOMPARE(firstRow(database(), "SELECT ID_GRUPO FROM CFG_SISTEMA").value(0),
+             column == "CVE_GRADO" ? QString("5B1") : QString("3B3"));
+    QStringList texts;
+    for (const ShownBox &b : boxes.boxes)
+        texts << b.text;
+    QCOMPARE(texts, QStringList(2, "El registro de datos fue EXITOSO"));
 }
 
 void TestRegGenerales::editedDateNearTheLoadedOne_data()

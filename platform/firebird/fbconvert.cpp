@@ -3,6 +3,8 @@
 #include "fbcharset.h"
 #include "fbquery.h"
 
+#include <QLocale>
+
 #include <cstring>
 
 namespace fb::convert {
@@ -171,15 +173,16 @@ QString columnText(const QByteArray &bytes, short type, short scale,
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: return scaled(integerOf(data, type), scale);
+    // As few digits as read back to the same number, so that the text can go back exactly.
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, data, sizeof v);
-        return QString::number(v);
+        return QString::number(double(v), 'g', 9);
     }
     case SQL_DOUBLE: {
         double v;
         std::memcpy(&v, data, sizeof v);
-        return QString::number(v);
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
     }
     case SQL_BOOLEAN: return data[0] ? QStringLiteral("True") : QStringLiteral("False");
     case SQL_TIMESTAMP:

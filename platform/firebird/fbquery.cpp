@@ -118,6 +118,26 @@ int Field::AsInteger() const
     throw Error("field " + m_fieldName.toStdString() + " cannot be read as an integer");
 }
 
+std::optional<qint64> Field::AsWhole() const
+{
+    const auto *c = m_query.column(m_column);
+    if (!c || c->isNull)
+        return std::nullopt;
+    if (c->isText())
+        return convert::parseDecimal(AsString().trimmed().toUtf8());
+    if (c->type != SQL_SHORT && c->type != SQL_LONG && c->type != SQL_INT64)
+        return std::nullopt;
+    qint64 value = convert::integerOf(c->data.constData(), c->type);
+    for (short s = c->scale; s < 0; ++s) {
+        if (value % 10 != 0)
+            return std::nullopt;
+        value /= 10;
+    }
+    for (short s = c->scale; s > 0; --s)
+        value *= 10;
+    return value;
+}
+
 std::optional<loc::DateTimeValue> Field::AsDateTime() const
 {
     const auto *c = m_query.column(m_column);

@@ -107,6 +107,10 @@ public:
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.
     int AsInteger() const;
+    // The whole number the column holds, if it holds one: an integer, a scaled number
+    // without a fraction, or digits in a text. Nothing for null, a fraction, floating point
+    // or other text.
+    std::optional<qint64> AsWhole() const;
     std::optional<loc::DateTimeValue> AsDateTime() const;
 
 private:
