@@ -65,6 +65,8 @@ private slots:
     void parameterMarkers_data();
     void parameterMarkers();
     void smallestScaledValue();
+    void collations_data();
+    void collations();
     void lockFolder_data();
     void lockFolder();
     void engineRoot();
@@ -440,6 +442,72 @@ void TestFirebird::smallestScaledValue()
     execute(f.path, "INSERT INTO N VALUES (-92233720368547758.08, 92233720368547758.07)");
     QCOMPARE(firstRow(f.path, "SELECT V, W FROM N"),
              QStringList({"-92233720368547758.08", "92233720368547758.07"}));
+}
+
+void TestFirebird::collations_data()
+{
+    QTest::addColumn<QString>("declared"); // the column's set and collation
+    QTest::addColumn<QStringList>("words"); // stored, each in the column's set
+    QTest::addColumn<QString>("probe");     // compared with '='
+    QTest::addColumn<int>("equal");         // how many words it equals
+    QTest::addColumn<QStringList>("sorted"); // ORDER BY
+
+    const QStringList spanish{"NZ", "ÑA", "OA", "jose perez", "JOSÉ PÉREZ", "NA"};
+    QTest::newRow("UTF8 UNICODE_CI_AI")
+        << "UTF8 COLLATE UNICODE_CI_AI" << spanish << "JOSE PEREZ" << 2
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "ÑA", "NZ", "OA"};
+    QTest::newRow("UTF8 UNICODE")
+        << "UTF8 COLLATE UNICODE" << spanish << "jose perez" << 1
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "ÑA", "NZ", "OA"};
+    QTest::newRow("UTF8, Spanish, case and accents ignored")
+        << "UTF8 COLLATE ES_SIN_ACENTOS" << spanish << "José Pérez" << 2
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "NZ", "ÑA", "OA"};
+    QTest::newRow("ISO8859_1 ES_ES_CI_AI")
+        << "ISO8859_1 COLLATE ES_ES_CI_AI" << spanish << "JOSE PEREZ" << 2
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "NZ", "ÑA", "OA"};
+    QTest::newRow("WIN1252 WIN1252_UNICODE")
+        << "WIN1252 COLLATE WIN1252_UNICODE" << spanish << "JOSÉ PÉREZ" << 1
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "ÑA", "NZ", "OA"};
+    QTest::newRow("DOS850 DOS850_UNICODE")
+        << "DOS850 COLLATE DOS850_UNICODE" << spanish << "ÑA" << 1
+        << QStringList{"jose perez", "JOSÉ PÉREZ", "NA", "ÑA", "NZ", "OA"};
+    QTest::newRow("WIN1250 WIN1250_UNICODE")
+        << "WIN1250 COLLATE WIN1250_UNICODE" << QStringList{"SZKOŁA", "SZKOLA", "ŁÓDŹ", "LODZ", "ZAK"}
+        << "SZKOŁA" << 1 << QStringList{"LODZ", "ŁÓDŹ", "SZKOLA", "SZKOŁA", "ZAK"};
+    QTest::newRow("WIN1251 WIN1251_UNICODE")
+        << "WIN1251 COLLATE WIN1251_UNICODE" << QStringList{"ЯКОВ", "иван", "ИВАН", "АННА"}
+        << "ИВАН" << 1 << QStringList{"АННА", "иван", "ИВАН", "ЯКОВ"};
+    // Sets whose conversion Firebird leaves to ICU.
+    QTest::newRow("TIS620") << "TIS620" << QStringList{"ไทย", "กข"} << "ไทย" << 1
+                            << QStringList{"กข", "ไทย"};
+    QTest::newRow("GB18030") << "GB18030" << QStringList{"中文", "汉字"} << "汉字" << 1
+                             << QStringList{"中文", "汉字"};
+}
+
+// Every character set and collation the program meets reads, writes and compares as the
+// engine's own: on Windows, with the ICU data the folder carries.
+void TestFirebird::collations()
+{
+    QFETCH(QString, declared);
+    QFETCH(QStringList, words);
+    QFETCH(QString, probe);
+    QFETCH(QStringList, sorted);
+    Fixture f;
+    execute(f.path, "CREATE COLLATION ES_SIN_ACENTOS FOR UTF8 FROM UNICODE "
+                    "CASE INSENSITIVE ACCENT INSENSITIVE 'LOCALE=es'");
+    // A set's own collations by ICU are known to a database once declared in it.
+    if (const QStringList parts = declared.split(' '); parts.last().endsWith("_UNICODE"))
+        execute(f.path, "CREATE COLLATION " + parts.last() + " FOR " + parts.first());
+    execute(f.path, "CREATE TABLE W (V VARCHAR(20) CHARACTER SET " + declared + ")");
+    for (const QString &word : words)
+        execute(f.path, "INSERT INTO W VALUES (_UTF8 '" + word + "')");
+    const QString select = "CAST(V AS VARCHAR(20) CHARACTER SET UTF8)";
+    QStringList read;
+    for (int n = 1; n <= words.size(); ++n)
+        read << firstRow(f.path, QString("SELECT %1 FROM W ORDER BY V ROWS %2 TO %2").arg(select).arg(n)).value(0);
+    QCOMPARE(read, sorted);
+    QTEST(firstRow(f.path, "SELECT COUNT(*) FROM W WHERE V = _UTF8 '" + probe + "'").value(0).toInt(),
+          "equal");
 }
 
 // The client library's own shutdown on SIGINT and SIGTERM is refused; any other shutdown
