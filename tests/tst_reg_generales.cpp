@@ -113,6 +113,8 @@ private slots:
     void characterSets();
     void otherCharacterSets_data();
     void otherCharacterSets();
+    void textBlobs_data();
+    void textBlobs();
     void groupIdentifier_data();
     void groupIdentifier();
     void typingLimits_data();
@@ -1181,6 +1183,86 @@ void TestRegGenerales::otherCharacterSets()
                  .toHex()
                  .toUpper(),
              registered);
+}
+
+void TestRegGenerales::textBlobs_data()
+{
+    QTest::addColumn<QString>("column");   // a text blob, holding 'stored'
+    QTest::addColumn<QString>("set");      // its declared set; empty: none
+    QTest::addColumn<QByteArray>("stored"); // hex
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");     // appended after a first registration
+    QTest::addColumn<QByteArray>("edited");  // hex, as stored after that
+
+    const QByteArray school = QString("ESCUELA EN BLOB NIÑOS").toUtf8().toHex().toUpper();
+    QTest::newRow("UTF8 school") << "NOM_ESCUELA" << "UTF8" << school << "ESCUELA EN BLOB NIÑOS"
+                                 << " 2" << school + "2032";
+    QTest::newRow("WIN1252 director")
+        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("4D4152CD41") << "MARÍA" << " Ñ"
+        << QByteArray("4D4152CD4120D1");
+    QTest::newRow("teacher without a set")
+        << "NOM_PROFESOR" << "" << QByteArray("4A4F53C3892052") << "JOSÉ R" << "UIZ"
+        << QByteArray("4A4F53C38920525549 5A").replace(" ", "");
+    QTest::newRow("DOS850 school") << "NOM_ESCUELA" << "DOS850" << QByteArray("5045A541") << "PEÑA"
+                                   << " 2" << QByteArray("5045A5412032");
+    QTest::newRow("cycle") << "CICLO" << "UTF8" << QByteArray("323032362D32303237") << "2026-2027"
+                           << "" << QByteArray("323032362D32303237");
+    QTest::newRow("eight thousand letters")
+        << "NOM_ESCUELA" << "WIN1252" << QByteArray(8000, 'A').toHex().toUpper()
+        << QString(8000, 'A') << "B" << QByteArray(8000, 'A').toHex().toUpper() + "42";
+}
+
+// Text blobs, as older files may keep a name or the cycle: shown as text, kept byte for
+// byte when she leaves them alone, stored whole in their own set when she edits them.
+void TestRegGenerales::textBlobs()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, set);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, edited);
+    const QString blob = "BLOB SUB_TYPE TEXT" + (set.isEmpty() ? "" : " CHARACTER SET " + set);
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP " + column, "ALTER TABLE CFG_SISTEMA ADD " + column + " " + blob,
+        "UPDATE CFG_SISTEMA SET " + column + " = CAST(x'" + stored + "' AS " + blob + ")"});
+    const char *edits[][2] = {{"NOM_ESCUELA", "edtEscuela"}, {"NOM_DIRECTOR", "edtDirector"},
+                              {"NOM_PROFESOR", "edtProfesor"}, {"CICLO", "edtCiclo"}};
+    const char *edit = nullptr;
+    for (const auto &pair : edits)
+        if (column == pair[0])
+            edit = pair[1];
+    const QString bytesOf = "SELECT CAST(" + column + " AS VARCHAR(16000) CHARACTER SET OCTETS) "
+                            "AS V, OCTET_LENGTH(" + column + ") AS N FROM CFG_SISTEMA";
+    auto storedHex = [&] { return firstRowBytes(database(), bytesOf).value(0).toHex().toUpper(); };
+    BoxRecorder boxes;
+
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(in<QLineEdit>(w, edit)->text(), shown);
+    if (column == "NOM_ESCUELA")
+        QCOMPARE(mainWindow()->escuela(), shown);
+    // Another field changed: this one stays as it was.
+    retype(w, column == "NOM_PROFESOR" ? "edtDirector" : "edtProfesor", "ANA");
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(storedHex(), stored);
+
+    // Edited: stored whole, in its set.
+    w = openWindow();
+    QVERIFY(w);
+    QLineEdit *e = in<QLineEdit>(w, edit);
+    e->setFocus();
+    e->end(false);
+    type(e, typed);
+    click(w, "btnRegistar");
+    QTRY_VERIFY(w.isNull());
+    QCOMPARE(storedHex(), edited);
+    QStringList texts;
+    for (const ShownBox &b : boxes.boxes)
+        texts << b.text;
+    QCOMPARE(texts, QStringList(2, "El registro de datos fue EXITOSO"));
 }
 
 void TestRegGenerales::groupIdentifier_data()

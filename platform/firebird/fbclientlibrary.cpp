@@ -319,6 +319,9 @@ ClientLibrary::ClientLibrary(void *handle, QString fileName)
     FB_RESOLVE(fb_shutdown_callback)
     FB_RESOLVE(fb_interpret)
     FB_RESOLVE(isc_sqlcode)
+    FB_RESOLVE(isc_open_blob2)
+    FB_RESOLVE(isc_get_segment)
+    FB_RESOLVE(isc_close_blob)
 #undef FB_RESOLVE
 }
 

@@ -71,6 +71,9 @@ public:
     FB_ENTRY(fb_shutdown_callback)
     FB_ENTRY(fb_interpret)
     FB_ENTRY(isc_sqlcode)
+    FB_ENTRY(isc_open_blob2)
+    FB_ENTRY(isc_get_segment)
+    FB_ENTRY(isc_close_blob)
 #undef FB_ENTRY
 
 private:

@@ -113,7 +113,14 @@ void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &fo
         *var.sqlind = -1;
         var.sqltype = short(type | 1);
         buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
-    } else if ((type == SQL_TEXT || type == SQL_VARYING) && !param.dateTime()) {
+    } else if ((type == SQL_TEXT || type == SQL_VARYING || type == SQL_BLOB) && !param.dateTime()) {
+        // A blob takes text, which the engine stores in the blob's own set: the set of a text
+        // blob stands where a text column's subtype does; any other blob takes bytes.
+        if (type == SQL_BLOB) {
+            var.sqlsubtype = var.sqlsubtype == isc_blob_text ? short(var.sqlscale & 0xFF)
+                                                             : short(charset::None);
+            var.sqltype = SQL_VARYING;
+        }
         textFor(var, param, buf);
     } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
         // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.

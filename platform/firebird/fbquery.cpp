@@ -68,6 +68,8 @@ QByteArray Field::AsBytes() const
         std::memcpy(&length, c->data.constData(), sizeof length);
         return c->data.mid(2, length);
     }
+    if (c->type == SQL_BLOB)
+        return c->data;
     return AsString().toUtf8();
 }
 
@@ -82,7 +84,9 @@ int Field::capacity() const
     const auto *c = m_query.column(m_column);
     if (!c || !c->isText())
         return m_size;
-    return c->length / charset::bytesPerCharacter(c->charset);
+    // A blob holds any length; as much as a parameter's text can carry to it.
+    const int bytes = c->type == SQL_BLOB ? 32765 : c->length;
+    return bytes / charset::bytesPerCharacter(c->charset);
 }
 
 bool Field::fixedLength() const
@@ -430,19 +434,35 @@ void Query::fetchFirstRow()
         api.check(status);
     }
     QList<Column> row;
-    if (fetched == 0) {
+    if (fetched == 0) try {
         for (int i = 0; i < outputs; ++i) {
             const XSQLVAR &var = m_output->sqlvar[i];
             Column c;
             c.type = short(var.sqltype & ~1);
             c.scale = var.sqlscale;
             c.length = var.sqllen;
-            if (c.isText())
-                c.charset = short(var.sqlsubtype & 0xFF);
             c.isNull = (var.sqltype & 1) && outIndicators[i] < 0;
             c.data = out[i];
+            if (c.type == SQL_BLOB) {
+                // A text blob names its set where a text column names its subtype; any other
+                // blob is bytes. Read whole, while the transaction still stands.
+                c.charset = var.sqlsubtype == isc_blob_text ? short(var.sqlscale & 0xFF)
+                                                             : short(charset::None);
+                c.scale = 0;
+                if (!c.isNull) {
+                    ISC_QUAD id;
+                    std::memcpy(&id, out[i].constData(), sizeof id);
+                    c.data = readBlob(id);
+                }
+            } else if (c.isText()) {
+                c.charset = short(var.sqlsubtype & 0xFF);
+            }
             row.append(std::move(c));
         }
+    } catch (...) {
+        ISC_STATUS_ARRAY ignored;
+        api.isc_dsql_free_statement(ignored, &m_stmt, DSQL_close);
+        throw;
     }
     // Nothing moves the cursor: the first row is all the program reads.
     api.isc_dsql_free_statement(status, &m_stmt, DSQL_close);
@@ -450,6 +470,34 @@ void Query::fetchFirstRow()
     m_row = std::move(row);
     m_hasRow = fetched == 0;
     m_active = true;
+}
+
+QByteArray Query::readBlob(ISC_QUAD id)
+{
+    const ClientLibrary &api = m_database->client();
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    api.isc_open_blob2(status, m_database->handle(), m_transaction->handle(), &blob, &id, 0,
+                       nullptr);
+    api.check(status);
+    QByteArray bytes;
+    char segment[32767];
+    for (;;) {
+        unsigned short length = 0;
+        api.isc_get_segment(status, &blob, &length, sizeof segment, segment);
+        if (status[1] == 0 || status[1] == isc_segment) {
+            bytes.append(segment, length);
+        } else if (status[1] == isc_segstr_eof) {
+            break;
+        } else {
+            ISC_STATUS_ARRAY ignored;
+            api.isc_close_blob(ignored, &blob);
+            api.check(status);
+        }
+    }
+    api.isc_close_blob(status, &blob);
+    api.check(status);
+    return bytes;
 }
 
 const Query::Column *Query::column(int index) const

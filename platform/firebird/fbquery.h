@@ -172,13 +172,18 @@ private:
         short charset = 0; // of a text column
         bool isNull = true;
         QByteArray data;
-        bool isText() const { return type == SQL_TEXT || type == SQL_VARYING; }
+        // A text blob's data is its whole content, as stored.
+        bool isText() const
+        {
+            return type == SQL_TEXT || type == SQL_VARYING || type == SQL_BLOB;
+        }
     };
 
     void prepare();
     void execute(bool fetchFirst);
     void bindFields();
     void fetchFirstRow();
+    QByteArray readBlob(ISC_QUAD id);
     const Column *column(int index) const;
     void requireReady();
 
