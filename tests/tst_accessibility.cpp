@@ -51,6 +51,8 @@ private slots:
     void textQuestionsAnswer();
     void textAnswers_data();
     void textAnswers();
+    void offsetsCountCharacters_data();
+    void offsetsCountCharacters();
     void clientEditsAreTyped_data();
     void clientEditsAreTyped();
     void comboBoxListsItsItems();
@@ -488,6 +490,74 @@ void TestAccessibility::textAnswers()
     QCOMPARE(got, piece);
     QCOMPARE(from, start);
     QCOMPARE(to, start + int(piece.size()));
+}
+
+void TestAccessibility::offsetsCountCharacters_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QString>("answer"); // what the client is told, or what the edit holds
+
+    // "ANA 😀 LÓPEZ": eleven characters, twelve UTF-16 units.
+    QTest::newRow("count") << "count" << 0 << 0 << "11";
+    QTest::newRow("the whole text") << "text" << 0 << 11 << "ANA 😀 LÓPEZ";
+    QTest::newRow("the emoji") << "text" << 4 << 5 << "😀";
+    QTest::newRow("character at the emoji") << "character" << 4 << 0 << "😀 [4, 5)";
+    QTest::newRow("character at the last letter") << "character" << 10 << 0 << "Z [10, 11)";
+    QTest::newRow("word after the emoji") << "word" << 6 << 0 << "LÓPEZ [6, 11)";
+    QTest::newRow("inserted at the end it was told") << "insert" << 11 << 0 << "ANA 😀 LÓPEZS";
+    QTest::newRow("the emoji deleted") << "delete" << 4 << 5 << "ANA  LÓPEZ";
+    QTest::newRow("cursor after the emoji") << "cursor" << 5 << 0 << "5, the edit's 6";
+    QTest::newRow("the emoji selected") << "select" << 4 << 5 << "😀 [4, 5)";
+}
+
+// Offsets and counts a client is told and gives are in characters, as AT-SPI defines them,
+// not in the UTF-16 units an emoji takes two of.
+void TestAccessibility::offsetsCountCharacters()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *edit = w->findChild<QLineEdit *>("edtDirector");
+    QVERIFY(edit);
+    edit->setText("ANA 😀 LÓPEZ");
+    QAccessibleInterface *i = of(edit);
+    QVERIFY(i);
+    QAccessibleTextInterface *t = i->textInterface();
+    QAccessibleEditableTextInterface *e = i->editableTextInterface();
+    QVERIFY(t && e);
+    const auto piece = [](const QString &text, int start, int end) {
+        return QString("%1 [%2, %3)").arg(text).arg(start).arg(end);
+    };
+    QString answer;
+    int start = -1, end = -1;
+    if (operation == "count") {
+        answer = QString::number(t->characterCount());
+    } else if (operation == "text") {
+        answer = t->text(a, b);
+    } else if (operation == "character" || operation == "word") {
+        const QString got = t->textAtOffset(
+            a, operation == "word" ? QAccessible::WordBoundary : QAccessible::CharBoundary, &start,
+            &end);
+        answer = piece(got, start, end);
+    } else if (operation == "insert") {
+        e->insertText(a, "S");
+        answer = edit->text();
+    } else if (operation == "delete") {
+        e->deleteText(a, b);
+        answer = edit->text();
+    } else if (operation == "cursor") {
+        t->setCursorPosition(a);
+        answer = QString("%1, the edit's %2").arg(t->cursorPosition()).arg(edit->cursorPosition());
+    } else if (operation == "select") {
+        t->setSelection(0, a, b);
+        t->selection(0, &start, &end);
+        answer = piece(edit->selectedText(), start, end);
+    }
+    QTEST(answer, "answer");
 }
 
 void TestAccessibility::clientEditsAreTyped_data()

@@ -34,6 +34,26 @@ QList<std::pair<int, int>> segments(const QString &text, QAccessible::TextBounda
     return pieces;
 }
 
+// A client counts characters (code points, as AT-SPI defines its offsets); the edit counts
+// UTF-16 units, two for a letter beyond the first plane (an emoji). Offsets past the end
+// stay past it.
+int unitsOf(const QString &text, int characters)
+{
+    int units = 0;
+    for (int c = 0; c < characters && units < text.size(); ++c)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                         text.at(units + 1).isLowSurrogate()
+                     ? 2
+                     : 1;
+    return units + std::max(0, characters - int(QStringView(text).left(units).toUcs4().size()));
+}
+
+int charactersOf(const QString &text, int units)
+{
+    units = std::clamp(units, 0, int(text.size()));
+    return int(QStringView(text).left(units).toUcs4().size());
+}
+
 // A line edit as a screen reader reads it. Qt's own loops for ever when asked for the word
 // at the end of the text, and says its text has no attribute run, after which Orca reads
 // the text without its last character.
@@ -66,7 +86,7 @@ public:
     {
         if (t != QAccessible::Value)
             return QAccessibleWidget::setText(t, text);
-        replaceText(0, int(edit()->text().size()), text);
+        replaceText(0, charactersOf(edit()->text(), int(edit()->text().size())), text);
     }
     QAccessible::State state() const override
     {
@@ -83,8 +103,8 @@ public:
     {
         *start = *end = 0;
         if (index == 0 && edit()->hasSelectedText()) {
-            *start = edit()->selectionStart();
-            *end = edit()->selectionEnd();
+            *start = charactersOf(edit()->text(), edit()->selectionStart());
+            *end = charactersOf(edit()->text(), edit()->selectionEnd());
         }
     }
     int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
@@ -96,39 +116,52 @@ public:
     }
     void setSelection(int index, int start, int end) override
     {
-        if (index == 0)
-            edit()->setSelection(start, end - start);
+        if (index == 0) {
+            const QString whole = edit()->text();
+            const int from = unitsOf(whole, start);
+            edit()->setSelection(from, unitsOf(whole, end) - from);
+        }
     }
-    int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int cursorPosition() const override
+    {
+        return charactersOf(edit()->text(), edit()->cursorPosition());
+    }
+    void setCursorPosition(int position) override
+    {
+        edit()->setCursorPosition(unitsOf(edit()->text(), position));
+    }
     QString text(int start, int end) const override
     {
-        return start <= end ? content().mid(start, end - start) : QString();
+        const QString whole = content();
+        const int from = unitsOf(whole, start);
+        return start <= end ? whole.mid(from, unitsOf(whole, end) - from) : QString();
     }
-    int characterCount() const override { return int(content().size()); }
+    int characterCount() const override { return charactersOf(content(), int(content().size())); }
     QRect characterRect(int offset) const override
     {
         const QString whole = content();
-        if (offset < 0 || offset >= whole.size())
+        if (offset < 0 || offset >= characterCount())
             return {};
+        const int from = unitsOf(whole, offset), to = unitsOf(whole, offset + 1);
         QStyleOptionFrame option;
         option.initFrom(edit());
         const QRect area =
             edit()->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit());
         const QFontMetrics metrics(edit()->font());
-        const int x = area.x() + metrics.horizontalAdvance(whole.left(offset));
-        const QRect r(x, area.y(), metrics.horizontalAdvance(whole.mid(offset, 1)),
+        const int x = area.x() + metrics.horizontalAdvance(whole.left(from));
+        const QRect r(x, area.y(), metrics.horizontalAdvance(whole.mid(from, to - from)),
                       metrics.height());
         return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
     }
     int offsetAtPoint(const QPoint &point) const override
     {
-        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+        return charactersOf(edit()->text(),
+                            edit()->cursorPositionAt(edit()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int start, int end) override
     {
-        edit()->setCursorPosition(end);
-        edit()->setCursorPosition(start);
+        setCursorPosition(end);
+        setCursorPosition(start);
     }
     // No formatting, but one run over the whole text: without it Orca drops a character.
     QString attributes(int offset, int *start, int *end) const override
@@ -162,10 +195,11 @@ public:
     void replaceText(int start, int end, const QString &text) override
     {
         QLineEdit *e = edit();
-        const int size = int(e->text().size());
-        if (e->isReadOnly() || start < 0 || end < start || end > size)
+        const QString whole = e->text();
+        if (e->isReadOnly() || start < 0 || end < start || end > charactersOf(whole, whole.size()))
             return;
-        e->setSelection(start, end - start);
+        const int from = unitsOf(whole, start);
+        e->setSelection(from, unitsOf(whole, end) - from);
         if (text.isEmpty() && end > start)
             e->del();
         else
@@ -180,11 +214,12 @@ private:
     {
         const QString whole = content();
         if (offset == -2)
-            offset = edit()->cursorPosition();
-        if (offset == -1 || offset > whole.size())
-            offset = int(whole.size());
+            offset = cursorPosition();
+        if (offset == -1 || offset > characterCount())
+            offset = characterCount();
         offset = std::max(offset, 0);
         *start = *end = offset;
+        offset = unitsOf(whole, offset);
         const auto pieces = segments(whole, type);
         if (pieces.isEmpty())
             return {};
@@ -197,9 +232,9 @@ private:
         const qsizetype wanted = at + step;
         if (wanted < 0 || wanted >= pieces.size())
             return {};
-        *start = pieces[wanted].first;
-        *end = pieces[wanted].second;
-        return whole.mid(*start, *end - *start);
+        *start = charactersOf(whole, pieces[wanted].first);
+        *end = charactersOf(whole, pieces[wanted].second);
+        return whole.mid(pieces[wanted].first, pieces[wanted].second - pieces[wanted].first);
     }
 };
 
