@@ -484,6 +484,23 @@ void TestFirebird::collations_data()
                              << QStringList{"中文", "汉字"};
 }
 
+namespace {
+
+// The table W with the words, in a column declared so.
+void run(const QString &path, const QString &declared, const QStringList &words)
+{
+    execute(path, "CREATE COLLATION ES_SIN_ACENTOS FOR UTF8 FROM UNICODE "
+                  "CASE INSENSITIVE ACCENT INSENSITIVE 'LOCALE=es'");
+    // A set's own collations by ICU are known to a database once declared in it.
+    if (const QStringList parts = declared.split(' '); parts.last().endsWith("_UNICODE"))
+        execute(path, "CREATE COLLATION " + parts.last() + " FOR " + parts.first());
+    execute(path, "CREATE TABLE W (V VARCHAR(20) CHARACTER SET " + declared + ")");
+    for (const QString &word : words)
+        execute(path, "INSERT INTO W VALUES (_UTF8 '" + word + "')");
+}
+
+} // namespace
+
 // Every character set and collation the program meets reads, writes and compares as the
 // engine's own: on Windows, with the ICU data the folder carries.
 void TestFirebird::collations()
@@ -493,14 +510,11 @@ void TestFirebird::collations()
     QFETCH(QString, probe);
     QFETCH(QStringList, sorted);
     Fixture f;
-    execute(f.path, "CREATE COLLATION ES_SIN_ACENTOS FOR UTF8 FROM UNICODE "
-                    "CASE INSENSITIVE ACCENT INSENSITIVE 'LOCALE=es'");
-    // A set's own collations by ICU are known to a database once declared in it.
-    if (const QStringList parts = declared.split(' '); parts.last().endsWith("_UNICODE"))
-        execute(f.path, "CREATE COLLATION " + parts.last() + " FOR " + parts.first());
-    execute(f.path, "CREATE TABLE W (V VARCHAR(20) CHARACTER SET " + declared + ")");
-    for (const QString &word : words)
-        execute(f.path, "INSERT INTO W VALUES (_UTF8 '" + word + "')");
+    try {
+        run(f.path, declared, words);
+    } catch (const std::exception &e) {
+        QFAIL(qPrintable(QString::fromUtf8(e.what()).simplified()));
+    }
     const QString select = "CAST(V AS VARCHAR(20) CHARACTER SET UTF8)";
     QStringList read;
     for (int n = 1; n <= words.size(); ++n)
