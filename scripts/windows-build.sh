@@ -84,8 +84,13 @@ program_files=$dir/setup-program-files.nsh
     (cd "$folder" && find . -mindepth 1 -type d | LC_ALL=C sort -r) |
         sed 's|^\./||; s|/|\\|g; s|.*|RMDir "$INSTDIR\\&"|'
 } > "$program_files"
+# And what the folder holds at its top, which the set-up takes for its own when it meets it.
+top_names=$dir/setup-top-names.nsh
+(cd "$folder" && find . -mindepth 1 -maxdepth 1 | LC_ALL=C sort) |
+    sed 's|^\./||; s|.*|StrCmp $R4 "&" ours|' > "$top_names"
 makensis -V2 -INPUTCHARSET UTF8 -DFOLDER="$PWD/$folder" \
     -DBUILD="$PWD/$dir/resources/windows/setup-build.nsh" \
-    -DPROGRAM_FILES="$PWD/$program_files" -DOUTFILE="$PWD/$setup" resources/windows/setup.nsi
+    -DPROGRAM_FILES="$PWD/$program_files" -DTOP_NAMES="$PWD/$top_names" \
+    -DOUTFILE="$PWD/$setup" resources/windows/setup.nsi
 echo "windows-build: $folder ($(du -sh "$folder" | cut -f1)), $dir/dist/KUVENTA20Lite.zip" \
     "($(du -h "$dir/dist/KUVENTA20Lite.zip" | cut -f1)) and $setup ($(du -h "$setup" | cut -f1))"

@@ -11,20 +11,31 @@
 #    main window ends the program with status 0. Linux then reads the row back: what was
 #    typed in WIN1252's bytes, every other column byte for byte as it was, and gfix -v -full
 #    clean. Boxes are read with Ctrl+C, which copies a Windows message box's text.
-#    Screenshots go to build-windows/screenshots/;
+#    Screenshots go to build-windows/screenshots/. Beside each, another program on the same
+#    engine with the engine's default lock folder: attached before ours in the first run,
+#    after it in the second, and both work. Beside "Escuela Año Ω" stands "Escuela Año O",
+#    which Windows' best-fit letters make of its name: its database stays as it was;
+#  - a start on a broken database leaves its cause in the failure log beside it;
+#  - five clean starts leave the engine's lock folder and firebird.log as one start did;
 #  - a database made by the Windows engine opens on Linux: gfix -v -full clean, the sample
 #    row read back;
 #  - the end of a Windows session (log-off, shutdown) reaching the program's ending;
 #  - the set-up, silent (/S), in a new prefix: installed for the user with shortcuts and an
 #    uninstall entry, the program starts from there, nothing changes while it runs, and her
-#    database and settings survive an update and an uninstall byte for byte.
-set -euo pipefail
+#    database and settings survive an update and an uninstall byte for byte. Aimed at a
+#    folder with another program's files, it installs into a folder of its own inside it,
+#    or, when that too holds another's, refuses; the other program's files stay byte for
+#    byte through the install and the uninstall.
+set -eEuo pipefail
+# A command that fails where nothing expects it says where, rather than ending the run
+# without a word.
+trap 'echo "windows-test: line $LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
 cd "$(dirname "$0")/.."
 dir=$PWD/build-windows
 [ -f "$dir/dist/KUVENTA20Lite/KUVENTA20Lite.exe" ] ||
     { echo "no Windows folder: run scripts/windows-build.sh" >&2; exit 1; }
 
-scripts/install-deps.sh wine wine64 xvfb openbox xdotool xclip imagemagick firebird3.0-utils
+scripts/install-deps.sh wine wine64 xvfb openbox xdotool xclip x11-xserver-utils imagemagick firebird3.0-utils
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver64
@@ -51,10 +62,20 @@ new_display() {
     "$wineserver" -w
     [ -z "$xvfb" ] || { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; }
     rm -f "$work/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> "$work/display" 2> /dev/null &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> "$work/display" \
+        2> /dev/null &
     xvfb=$!
     for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$work/display")
+    # The keyboard has the Ñ and the ñ before Wine starts: Wine reads the keyboard's map
+    # once, when it starts, and a letter xdotool binds for a moment would not always reach
+    # it. Shift gives the capital, as on a Spanish keyboard. (The display keeps the map
+    # when its last client leaves: -noreset.)
+    local spare
+    spare=$(xmodmap -pke | awk '$1 == "keycode" && NF == 3 && $2 > 8 && !k { k = $2 } END { print k }')
+    xmodmap -e "keycode $spare = ntilde Ntilde"
+    [[ "$(xmodmap -pke)" == *" = ntilde Ntilde"* ]] ||
+        { echo "windows-test: no Ñ on the keyboard"; exit 1; }
     openbox > /dev/null 2>&1 &
 }
 
@@ -158,18 +179,41 @@ ddl=$(build/tools/makedb --ddl)
 cycle=2027-2028
 director="ANA PEÑA"
 
-# Xvfb keeps the keymap it starts with, so xdotool types a letter the map lacks (the Ñ) by
-# binding a spare key for a moment, and now and then the letter never reaches Wine. Only
-# that, a director stored without its Ñ and nothing else amiss, is tried again, at most
-# three times, each time on a new database and display.
 registered_row() { # BEFORE CYCLE DIRECTOR: the row expected after registering
     echo "$1" | awk -v c="$(win1252 "$2")" -v d="$(win1252 "$3")" \
         '$1 == "CICLO" { $2 = c } $1 == "NOM_DIRECTOR" { $2 = d } { print }'
 }
+# Another program on the same engine with the engine's default lock folder, as a school's
+# other Firebird programs have; it holds its attachment until released.
+other=$work/other
+cp -r "$dir/dist/KUVENTA20Lite" "$other"
+cp "$dir/tests/engine_probe.exe" "$other/"
+start_other() {
+    rm -f "$work/other.txt" "$work/other.release"
+    (cd "$other" && FIREBIRD_LOCK='C:\ProgramData\firebird' "$wine" ./engine_probe.exe \
+        'Z:'"$work/other.txt" 'Z:'"$work/other.release" > /dev/null 2>&1) &
+    local deadline=$((SECONDS + 60))
+    while ! grep -q '^attached\|^box\|^ended' "$work/other.txt" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || break
+        sleep 0.1
+    done
+    grep -qx 'attached ESC. PRIM. BENITO JUÁREZ GARCÍA' "$work/other.txt" 2>/dev/null ||
+        fail "$1: the other program did not attach: $(tr '\n' '|' < "$work/other.txt" 2>/dev/null)"
+}
+release_other() {
+    touch "$work/other.release"
+    local deadline=$((SECONDS + 60))
+    while ! grep -q '^ended' "$work/other.txt" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+        sleep 0.1
+    done
+    local said
+    said=$(tr '\n' '|' < "$work/other.txt" 2>/dev/null)
+    [ "$said" = "attached ESC. PRIM. BENITO JUÁREZ GARCÍA|read again ESC. PRIM. BENITO JUÁREZ GARCÍA|ended 0|" ] ||
+        fail "$1: the other program said: $said"
+}
+
 for name in KUVENTA20Lite "Escuela Año Ω"; do
-  for attempt in 1 2 3; do
     this_failed=0
-    lost_letter=0
     folder=$work/$name
     rm -rf "$folder"
     cp -r "$dir/dist/KUVENTA20Lite" "$folder"
@@ -184,16 +228,26 @@ INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SECRETARÍA DE EDUCACIÓN', 'TUXTLA 
 COMMIT;
 EOF
     before=$(row_bytes "$database")
+    # The name Windows' best-fit letters make of this one, holding a copy that must stay.
+    lookalike=$work/$(echo "$name" | sed 's/Ω/O/g')
+    lookalike_sum=""
+    if [ "$lookalike" != "$folder" ]; then
+        rm -rf "$lookalike"
+        cp -r "$folder" "$lookalike"
+        lookalike_sum=$(sha256sum < "$lookalike/KUVENTA20.GDB")
+    fi
     new_display
+    [ "$name" != KUVENTA20Lite ] || start_other "other program first"
     (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/first") &
     first=$!
     if ! main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
         fail "from \"$name\": no main window (windows: $(windows | tr '\n' '|'))"
         "$wineserver" -k 2>/dev/null
         wait "$first" || true
-        continue 2
+        continue
     fi
     import -window root "$dir/screenshots/$name - main.png"
+    [ "$name" = KUVENTA20Lite ] || start_other "other program after ours"
 
     # A second start on the same folder: one box, and the first goes on.
     (cd "$folder" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/second") &
@@ -242,27 +296,83 @@ EOF
         "$wineserver" -k 2>/dev/null
     fi
     wait "$first" || true
+    release_other "from \"$name\""
     "$wineserver" -w
 
     # What Linux reads: what was typed, in the column's set, and nothing else changed.
     expected=$(registered_row "$before" "$cycle" "$director")
     after=$(row_bytes "$database")
-    if [ "$this_failed" -eq 0 ] && [ $attempt -lt 3 ] &&
-        [ "$after" = "$(registered_row "$before" "$cycle" "${director//Ñ/}")" ]; then
-        lost_letter=1
-        echo "windows-test: from \"$name\": the typed Ñ did not reach Wine; once more"
-    elif ! [ -n "$before" ] || [ "$after" != "$expected" ]; then
+    if ! [ -n "$before" ] || [ "$after" != "$expected" ]; then
         fail "from \"$name\": the row holds"$'\n'"$after"$'\n'"instead of"$'\n'"$expected"
     fi
     gfix_clean "$database" || fail "from \"$name\": gfix -v -full found errors"
+    [ -z "$lookalike_sum" ] || [ "$(sha256sum < "$lookalike/KUVENTA20.GDB")" = "$lookalike_sum" ] ||
+        fail "from \"$name\": the database of \"$(basename "$lookalike")\" changed"
     rm -f "$work/first" "$work/second"
-    [ "$lost_letter" -eq 1 ] && continue
     [ "$this_failed" -eq 1 ] || echo "windows-test: from \"$name\": the main window, one box" \
         "for a second start, \"$director\" registered from the keyboard and read back on" \
-        "Linux, status 0"
-    break
-  done
+        "Linux, status 0, another program on the engine working beside it, and the" \
+        "look-alike folder's database untouched"
 done
+
+# A start on a broken database: the box, and the cause, with the database's own name, in
+# the failure log beside it.
+this_failed=0
+new_display
+broken="$work/Año Ω roto"
+cp -r "$dir/dist/KUVENTA20Lite" "$broken"
+printf '%01024d' 0 | dd of="$broken/KUVENTA20.GDB" conv=notrunc status=none
+(cd "$broken" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/broken") &
+if error=$(wait_window '^Error$'); then
+    text=$(box_text "$error")
+    [ "$text" = "$(box Error "Imposible Acceder a la Información")" ] ||
+        fail "a broken database's box says: $text"
+    keys "$error" Return
+else
+    fail "a broken database showed no box (windows: $(windows | tr '\n' '|'))"
+fi
+status=$(status_of "$work/broken")
+[ "$status" = 0 ] || fail "on a broken database the program ended with status $status"
+"$wineserver" -w
+# One line in UTF-8 for Notepad (a byte-order mark first): the date, the program, the
+# database as Windows names it, and the engine's words.
+log=$(tail -c +4 "$broken/KUVENTA20Lite.log" 2>/dev/null | tr -d '\r' || true)
+mark=$(head -c 3 "$broken/KUVENTA20Lite.log" 2>/dev/null | od -An -tx1 | tr -d ' \n')
+expected="KUVENTA20Lite: Z:$(echo "$broken" | tr / '\\')\\KUVENTA20.GDB: "
+cause=${log#*"$expected"}
+if [ "$mark" != efbbbf ] || [ "$(echo "$log" | wc -l)" -ne 1 ] || [ "$cause" = "$log" ] ||
+    [[ "$cause" != *"not a valid database"* ]]; then
+    fail "the failure log beside a broken database holds:"$'\n'"$log"$'\n'"not a line with: $expected"
+fi
+[ "$this_failed" -eq 1 ] || echo "windows-test: a broken database's cause is in the log: ${log#*: }"
+
+# Five clean starts leave the engine's lock folder and firebird.log as one start did.
+this_failed=0
+starts=$work/starts
+cp -r "$dir/dist/KUVENTA20Lite" "$starts"
+locks=$(echo "$WINEPREFIX"/drive_c/users/*/AppData/Local/firebird)
+start_and_close() {
+    (cd "$starts" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/start") &
+    if main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
+        keys "$main" alt+F4
+        status=$(status_of "$work/start")
+        [ "$status" = 0 ] || fail "a clean start ended with status $status"
+    else
+        fail "a clean start showed no main window (windows: $(windows | tr '\n' '|'))"
+    fi
+    "$wineserver" -w
+    rm -f "$work/start"
+}
+left_behind() { ls -A "$locks" 2>/dev/null; echo ---; cat "$starts/firebird.log" 2>/dev/null || true; }
+new_display
+start_and_close
+after_one=$(left_behind)
+for _ in 1 2 3 4 5; do start_and_close; done
+after_six=$(left_behind)
+[ "$after_six" = "$after_one" ] ||
+    fail "five more starts left"$'\n'"$after_six"$'\n'"where one left"$'\n'"$after_one"
+[ "$this_failed" -eq 1 ] || echo "windows-test: five clean starts left the lock folder and" \
+    "firebird.log as one did"
 
 # A database the Windows engine made, read on Linux.
 this_failed=0
@@ -401,4 +511,41 @@ gfix_clean "$installed/KUVENTA20.GDB" || fail "after the uninstall gfix -v -full
 [ "$this_failed" -eq 1 ] || echo "windows-test: the set-up installed for the user with its" \
     "shortcuts and entry, the program started, nothing changed while it ran, and her data" \
     "survived an update and an uninstall byte for byte"
+
+# Aimed at another program's folder: a folder of its own inside it; where that one too
+# holds another's files, nothing at all. The other program's files stay byte for byte.
+# (/D= takes no quotes, and Wine quotes an argument with blanks: names without them.)
+this_failed=0
+foreign() { # FOLDER: another Firebird program's files there, and a file in its folder for logs
+    mkdir -p "$1/registros"
+    printf '[otro]\r\nServerMode = Super\r\n' > "$1/firebird.conf"
+    printf 'El otro programa\r\n' > "$1/LEEME.txt"
+    head -c 4096 /dev/urandom > "$1/fbclient.dll"
+    printf 'otro registro\r\n' > "$1/firebird.log"
+    printf 'suyo\r\n' > "$1/registros/hoy.txt"
+}
+tree_sums() { (cd "$1" && find . -type f | LC_ALL=C sort | xargs -d '\n' sha256sum); }
+foreign "$WINEPREFIX/drive_c/OtroPrograma"
+other_before=$(tree_sums "$WINEPREFIX/drive_c/OtroPrograma")
+status=$(run "$setup" /S '/D=C:\OtroPrograma')
+[ "$status" = 0 ] || fail "the set-up aimed at another program's folder ended with status $status"
+own="$WINEPREFIX/drive_c/OtroPrograma/KUVENTA20Lite"
+[ -f "$own/KUVENTA20Lite.exe" ] || fail "aimed at another program's folder, no program in a folder of its own"
+[ "$(tree_sums "$WINEPREFIX/drive_c/OtroPrograma" | grep -v ' \./KUVENTA20Lite/')" = "$other_before" ] ||
+    fail "the set-up changed another program's files"
+status=$(run "$own/desinstalar.exe" /S)
+[ "$status" = 0 ] || fail "the uninstaller in a folder of its own ended with status $status"
+[ "$(tree_sums "$WINEPREFIX/drive_c/OtroPrograma" | grep -v ' \./KUVENTA20Lite/')" = "$other_before" ] ||
+    fail "the uninstaller changed another program's files"
+[ ! -e "$own/KUVENTA20Lite.exe" ] || fail "the uninstaller left the program in its own folder"
+foreign "$WINEPREFIX/drive_c/DosProgramas"
+foreign "$WINEPREFIX/drive_c/DosProgramas/KUVENTA20Lite"
+both_before=$(tree_sums "$WINEPREFIX/drive_c/DosProgramas")
+status=$(run "$setup" /S '/D=C:\DosProgramas')
+[ "$status" = 3 ] || fail "the set-up aimed at two programs' folders ended with status $status"
+[ "$(tree_sums "$WINEPREFIX/drive_c/DosProgramas")" = "$both_before" ] ||
+    fail "the set-up changed the files of a folder it refused"
+[ "$this_failed" -eq 1 ] || echo "windows-test: the set-up aimed at another program's folder" \
+    "installed into a folder of its own, refused where that too was another's, and left the" \
+    "other program's files byte for byte through an uninstall"
 exit "$failed"

@@ -63,7 +63,7 @@ void useFolder(const QString &folder)
 QString userLogFile()
 {
 #ifdef Q_OS_WIN
-    const QString base = qEnvironmentVariable("LOCALAPPDATA");
+    QString base = qEnvironmentVariable("LOCALAPPDATA");
 #else
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(base))

@@ -2,10 +2,12 @@
 ; no administrator rights, and never replaces or removes her database and settings.
 ; scripts/windows-build.sh makes it:
 ;   makensis -INPUTCHARSET UTF8 -DFOLDER=<the laid-out folder> -DBUILD=<setup-build.nsh>
-;            -DPROGRAM_FILES=<uninstall list> -DOUTFILE=<set-up> setup.nsi
+;            -DPROGRAM_FILES=<uninstall list> -DTOP_NAMES=<names list> -DOUTFILE=<set-up>
+;            setup.nsi
 ; setup-build.nsh, written by the build, defines VERSION and ICON.
 ; The uninstall list (Delete and RMDir lines) is made from the same folder, so every file
-; installed is one the uninstaller removes, and none of her data is among them.
+; installed is one the uninstaller removes, and none of her data is among them. The names
+; list (StrCmp lines that jump to "ours") names what the folder holds at its top.
 
 ; Debian's wine64 runs only 64-bit set-ups; the program is 64-bit anyway.
 Target amd64-unicode
@@ -43,6 +45,7 @@ Windows. No necesita permisos de administrador.$\r$\n$\r$\nSi ya tiene ${APP} in
 se actualiza el programa y se conservan sus datos: ${DATABASE} y ${SETTINGS} no se \
 reemplazan.$\r$\n$\r$\nCierre ${APP} antes de continuar.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveFolderPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
@@ -93,7 +96,87 @@ FunctionEnd
 !insertmacro WAIT_FOR_PROGRAM_CLOSED "" "instalarlo"
 !insertmacro WAIT_FOR_PROGRAM_CLOSED "un." "desinstalarlo"
 
+; $R0 becomes 1 when the folder $R1 is one the set-up may write in: missing, empty, or
+; holding only what a set-up of ours leaves there, the program or her database among it.
+; Another program's files (its firebird.conf, its fbclient.dll) are never replaced, and
+; the uninstaller never removes them.
+Function IsOwnFolder
+    StrCpy $R0 1
+    StrCpy $R2 0 ; the program or her database seen
+    StrCpy $R5 0 ; anything seen
+    FindFirst $R3 $R4 "$R1\*"
+    ${DoWhile} $R4 != ""
+        ${If} $R4 != "."
+        ${AndIf} $R4 != ".."
+            StrCpy $R5 1
+            ${If} $R4 == "${EXE}"
+            ${OrIf} $R4 == "${DATABASE}"
+                StrCpy $R2 1
+            ${EndIf}
+            !include "${TOP_NAMES}"
+            StrCmp $R4 "${DATABASE}" ours
+            StrCmp $R4 "${SETTINGS}" ours
+            StrCmp $R4 "${UNINSTALLER}" ours
+            StrCmp $R4 "firebird.log" ours
+            StrCmp $R4 "KUVENTA20Lite.log" ours
+            StrCmp $R4 "KUVENTA20Lite.log.1" ours
+            StrCpy $R0 0
+            ours:
+        ${EndIf}
+        FindNext $R3 $R4
+    ${Loop}
+    FindClose $R3
+    ${If} $R5 = 1
+    ${AndIf} $R2 = 0
+        StrCpy $R0 0
+    ${EndIf}
+FunctionEnd
+
+; A folder with another program's files gets a folder of its own inside it; when that one
+; too holds files of another, none: $R0 is 0 and the folder is left as it is.
+Function ChooseOwnFolder
+    StrCpy $R1 "$INSTDIR"
+    Call IsOwnFolder
+    ${If} $R0 = 1
+        Return
+    ${EndIf}
+    StrCpy $R1 "$INSTDIR\KUVENTA20Lite"
+    Call IsOwnFolder
+    ${If} $R0 = 1
+        StrCpy $INSTDIR "$R1"
+    ${EndIf}
+FunctionEnd
+
+Function LeaveFolderPage
+    StrCpy $R7 "$INSTDIR"
+    Call ChooseOwnFolder
+    ${If} $R0 = 0
+        MessageBox MB_OK|MB_ICONEXCLAMATION "La carpeta $R7 tiene archivos de otro \
+programa. Para no tocarlos, elija otra carpeta o una carpeta vacía."
+        Abort
+    ${ElseIf} $INSTDIR != $R7
+        MessageBox MB_OKCANCEL|MB_ICONINFORMATION "La carpeta $R7 tiene archivos de otro \
+programa. Para no tocarlos, ${APP} se instalará en una carpeta propia dentro de \
+ella:$\r$\n$\r$\n$INSTDIR" IDOK own_folder
+        StrCpy $INSTDIR "$R7"
+        Abort
+        own_folder:
+    ${EndIf}
+FunctionEnd
+
 Section
+    ; Without her (/S) the folder page is not shown: the same choice, said in the details.
+    StrCpy $R7 "$INSTDIR"
+    Call ChooseOwnFolder
+    ${If} $R0 = 0
+        DetailPrint "La carpeta $R7 tiene archivos de otro programa: no se hizo ningún cambio."
+        MessageBox MB_OK|MB_ICONEXCLAMATION "La carpeta $R7 tiene archivos de otro \
+programa. Para no tocarlos, elija otra carpeta o una carpeta vacía." /SD IDOK
+        SetErrorLevel 3
+        Quit
+    ${ElseIf} $INSTDIR != $R7
+        DetailPrint "La carpeta $R7 tiene archivos de otro programa: se instala en $INSTDIR."
+    ${EndIf}
     Call WaitForProgramClosed
     SetOutPath "$INSTDIR"
     ; Her data: the sample and the settings only where none are yet.
@@ -123,8 +206,11 @@ SectionEnd
 Section "Uninstall"
     Call un.WaitForProgramClosed
     !include "${PROGRAM_FILES}"
-    ; The engine's log, written beside it; not hers.
+    ; What the program and its engine write beside themselves; the set-up wrote only into
+    ; a folder of its own, so no other program's log is among them.
     Delete "$INSTDIR\firebird.log"
+    Delete "$INSTDIR\KUVENTA20Lite.log"
+    Delete "$INSTDIR\KUVENTA20Lite.log.1"
     Delete "$INSTDIR\${UNINSTALLER}"
     Delete "$DESKTOP\${APP}.lnk"
     Delete "$SMPROGRAMS\${APP}.lnk"
