@@ -29,7 +29,8 @@
 set -eEuo pipefail
 # A command that fails where nothing expects it says where, rather than ending the run
 # without a word.
-trap 'echo "windows-test: line $LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
+trap 'failed_with=$?; [[ $BASH_COMMAND == exit* ]] ||
+    echo "windows-test: line $LINENO: \"$BASH_COMMAND\" failed with status $failed_with" >&2' ERR
 cd "$(dirname "$0")/.."
 dir=$PWD/build-windows
 [ -f "$dir/dist/KUVENTA20Lite/KUVENTA20Lite.exe" ] ||
