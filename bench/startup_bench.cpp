@@ -5,7 +5,11 @@
 // in both floors, so taken away once). Prints medians and minimums, and the program's
 // extra over its floor.
 //
-// Usage: startup_bench [RUNS]   (default 30)
+// Usage: startup_bench [RUNS] [--wine WINDOWS_BUILD]   (default 30)
+//
+// With --wine, the same four built for Windows (in WINDOWS_BUILD/bench, by
+// scripts/windows-build.sh) run under Wine from a copy of the Windows folder, interleaved
+// with the Linux ones, and a second table compares them with their own floors.
 
 #include "sampledb.h"
 #include "stats.h"
@@ -14,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,15 +31,30 @@ struct Target {
     const char *label;
     QString exe;
     QList<double> ms;
+    bool wine = false;
 };
 
-double runOnce(const QString &exe)
+const char *const Wine = "/usr/lib/wine/wine64";
+
+double runOnce(const Target &t)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setWorkingDirectory(QFileInfo(t.exe).absolutePath());
     QElapsedTimer clock;
     clock.start();
-    p.start(exe, {});
+    if (t.wine) {
+        // The lock folder this process chose for its own engine is a Linux path.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FIREBIRD_LOCK");
+        env.remove("FIREBIRD");
+        p.setProcessEnvironment(env);
+        p.start(Wine, {t.exe});
+    }
+    else {
+        p.start(t.exe, {});
+    }
+    const QString &exe = t.exe;
     QByteArray out;
     while (!out.contains('\n')) {
         if (!p.waitForReadyRead(30000)) {
@@ -51,10 +71,32 @@ double runOnce(const QString &exe)
 
 } // namespace
 
+// The table of one set of four: program, window, attach, empty.
+void report(const char *title, const Target *targets, int runs)
+{
+    std::printf("%s\n%-34s %10s %10s\n", title, "", "median ms", "min ms");
+    for (int i = 0; i < 4; ++i)
+        std::printf("%-34s %10.1f %10.1f\n", targets[i].label, median(targets[i].ms),
+                    minimum(targets[i].ms));
+    QList<double> floor;
+    for (int i = 0; i < runs; ++i)
+        floor << targets[1].ms[i] + targets[2].ms[i] - targets[3].ms[i];
+    const double program = median(targets[0].ms), base = median(floor);
+    const double slowest = std::max(median(targets[1].ms), median(targets[2].ms));
+    std::printf("%-34s %10.1f %10.1f\n", "floor: window + attach - empty", base, minimum(floor));
+    std::printf("program / floor: %.2f   program - floor: %+.1f ms (median), %+.1f ms (min)\n",
+                program / base, program - base, minimum(targets[0].ms) - minimum(floor));
+    std::printf("program / slowest floor: %.2f\n", program / slowest);
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+    const QStringList args = app.arguments();
+    const int runs = argc > 1 && args[1] != "--wine" ? std::max(3, atoi(argv[1])) : 30;
+    const qsizetype wineAt = args.indexOf("--wine");
+    const QString windowsBuild =
+        wineAt > 0 && wineAt + 1 < args.size() ? QFileInfo(args[wineAt + 1]).absoluteFilePath() : "";
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString bin = QCoreApplication::applicationDirPath() + '/';
@@ -70,27 +112,47 @@ int main(int argc, char *argv[])
     for (const char *name : {"startup_target", "floor_attach"})
         QFile::copy(bin + name, folder + name);
 
-    Target targets[] = {{"program (start to school name)", folder + "startup_target", {}},
-                        {"floor: bare window with a label", bin + "floor_window", {}},
-                        {"floor: bare attach and select", folder + "floor_attach", {}},
-                        {"floor: empty process", bin + "floor_empty", {}}};
+    QList<Target> targets{{"program (start to school name)", folder + "startup_target", {}},
+                          {"floor: bare window with a label", bin + "floor_window", {}},
+                          {"floor: bare attach and select", folder + "floor_attach", {}},
+                          {"floor: empty process", bin + "floor_empty", {}}};
+
+    // The Windows four in a copy of the Windows folder, with its sample database, as a
+    // teacher has it; Wine's server kept running, as a Windows session is.
+    QTemporaryDir windowsDir;
+    if (!windowsBuild.isEmpty()) {
+        if (QProcess::execute("cp", {"-r", windowsBuild + "/dist/KUVENTA20Lite/.",
+                                     windowsDir.path()}) != 0) {
+            std::fprintf(stderr, "no Windows folder in %s/dist\n", qPrintable(windowsBuild));
+            return 1;
+        }
+        const QString to = windowsDir.path() + '/';
+        for (const char *name : {"startup_target", "floor_window", "floor_attach", "floor_empty"})
+            if (!QFile::copy(windowsBuild + "/bench/" + name + ".exe", to + name + ".exe")) {
+                std::fprintf(stderr, "no %s.exe in %s/bench\n", name, qPrintable(windowsBuild));
+                return 1;
+            }
+        qputenv("WINEPREFIX", QFile::encodeName(windowsBuild + "/wineprefix"));
+        qputenv("WINEDEBUG", "-all");
+        QProcess::execute("/usr/lib/wine/wineserver64", {"-p"});
+        targets += {{"program under Wine", to + "startup_target.exe", {}, true},
+                    {"floor: bare window under Wine", to + "floor_window.exe", {}, true},
+                    {"floor: bare attach under Wine", to + "floor_attach.exe", {}, true},
+                    {"floor: empty process under Wine", to + "floor_empty.exe", {}, true}};
+    }
+
     for (Target &t : targets) // warm the caches once, uncounted
-        runOnce(t.exe);
+        runOnce(t);
     for (int i = 0; i < runs; ++i)
         for (Target &t : targets)
-            t.ms << runOnce(t.exe);
+            t.ms << runOnce(t);
 
     std::printf("%d runs each, interleaved; %s\n", runs,
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X server");
-    std::printf("%-34s %10s %10s\n", "", "median ms", "min ms");
-    for (const Target &t : targets)
-        std::printf("%-34s %10.1f %10.1f\n", t.label, median(t.ms), minimum(t.ms));
-    QList<double> floor;
-    for (int i = 0; i < runs; ++i)
-        floor << targets[1].ms[i] + targets[2].ms[i] - targets[3].ms[i];
-    const double program = median(targets[0].ms), base = median(floor);
-    std::printf("%-34s %10.1f %10.1f\n", "floor: window + attach - empty", base, minimum(floor));
-    std::printf("program / floor: %.2f   program - floor: %+.1f ms (median), %+.1f ms (min)\n",
-                program / base, program - base, minimum(targets[0].ms) - minimum(floor));
+    report("Linux", targets.constData(), runs);
+    if (targets.size() > 4)
+        report("Windows, under Wine", targets.constData() + 4, runs);
+    if (!windowsBuild.isEmpty())
+        QProcess::execute("/usr/lib/wine/wineserver64", {"-k"});
     return 0;
 }
