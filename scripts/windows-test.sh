@@ -54,7 +54,8 @@ work=$dir/wine-run
 rm -rf "$work"
 mkdir -p "$work/locks" "$dir/screenshots"
 xvfb=""
-trap '"$wineserver" -k 2>/dev/null; [ -z "$xvfb" ] || kill $xvfb 2>/dev/null' EXIT
+# Whatever is left of the prefix and the display goes; nothing being left is no failure.
+trap '"$wineserver" -k 2>/dev/null || true; [ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true' EXIT
 
 # A new display with a window manager, each run on its own: nothing of one run's windows
 # or keys reaches the next.
