@@ -244,7 +244,7 @@ EOF
     first=$!
     if ! main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
         fail "from \"$name\": no main window (windows: $(windows | tr '\n' '|'))"
-        "$wineserver" -k 2>/dev/null
+        "$wineserver" -k 2>/dev/null || true
         wait "$first" || true
         continue
     fi
@@ -295,7 +295,7 @@ EOF
     status=$(status_of "$work/first")
     if [ "$status" != 0 ]; then
         fail "from \"$name\": ended with status $status (windows: $(windows | tr '\n' '|'))"
-        "$wineserver" -k 2>/dev/null
+        "$wineserver" -k 2>/dev/null || true
     fi
     wait "$first" || true
     release_other "from \"$name\""
