@@ -170,6 +170,24 @@ private:
         return firstRow(database(), "SELECT " + StoredRow + " FROM CFG_SISTEMA");
     }
     TfrmPrincipal *mainWindow() const { return &m_program->main(); }
+    // The program started anew on a file whose column is declared so and set to 'value'
+    // (SQL, with any other assignments after it).
+    void restartWith(const QString &column, const QString &declared, const QString &value)
+    {
+        m_program.reset();
+        m_program = std::make_unique<RunningProgram>(
+            QStringList{"ALTER TABLE CFG_SISTEMA DROP " + column,
+                        "ALTER TABLE CFG_SISTEMA ADD " + column + " " + declared,
+                        "UPDATE CFG_SISTEMA SET " + column + " = " + value});
+    }
+    // The edit that shows a name column or the cycle.
+    static const char *editOf(const QString &column)
+    {
+        return column == "NOM_ESCUELA"    ? "edtEscuela"
+               : column == "NOM_DIRECTOR" ? "edtDirector"
+               : column == "NOM_PROFESOR" ? "edtProfesor"
+                                          : "edtCiclo";
+    }
     template <typename T> T *in(QWidget *w, const char *name)
     {
         T *child = w->findChild<T *>(name);
@@ -749,11 +767,7 @@ void TestRegGenerales::numericTypes()
     QFETCH(QString, shown);
     QFETCH(int, index);
     QFETCH(QString, picked);
-    m_program.reset();
-    m_program = std::make_unique<RunningProgram>(QStringList{
-        "ALTER TABLE CFG_SISTEMA DROP " + column,
-        "ALTER TABLE CFG_SISTEMA ADD " + column + " " + declared,
-        "UPDATE CFG_SISTEMA SET " + column + " = " + value + ", ID_GRUPO = 'XYZ'"});
+    restartWith(column, declared, value + ", ID_GRUPO = 'XYZ'");
     const QString select = "SELECT CAST(" + column + " AS VARCHAR(40)), ID_GRUPO, " + column +
                            " = " + value + " FROM CFG_SISTEMA";
     const QStringList before = firstRow(database(), select);
@@ -1158,13 +1172,9 @@ void TestRegGenerales::otherCharacterSets()
     QFETCH(QString, shown);
     QFETCH(Input, input);
     QFETCH(QByteArray, registered);
-    m_program.reset();
-    m_program = std::make_unique<RunningProgram>(QStringList{
-        "ALTER TABLE CFG_SISTEMA DROP " + column,
-        "ALTER TABLE CFG_SISTEMA ADD " + column + " VARCHAR(60) CHARACTER SET " + set,
-        "UPDATE CFG_SISTEMA SET " + column + " = CAST(x'" + stored + "' AS VARCHAR(60) CHARACTER SET " +
-            set + ")"});
-    const QString edit = column == "NOM_ESCUELA" ? "edtEscuela" : "edtDirector";
+    const QString declared = "VARCHAR(60) CHARACTER SET " + set;
+    restartWith(column, declared, "CAST(x'" + stored + "' AS " + declared + ")");
+    const QString edit = editOf(column);
     BoxRecorder boxes;
     QPointer<TfrmReg_Generales> w = openWindow();
     QVERIFY(w);
@@ -1223,16 +1233,8 @@ void TestRegGenerales::textBlobs()
     QFETCH(QString, typed);
     QFETCH(QByteArray, edited);
     const QString blob = "BLOB SUB_TYPE TEXT" + (set.isEmpty() ? "" : " CHARACTER SET " + set);
-    m_program.reset();
-    m_program = std::make_unique<RunningProgram>(QStringList{
-        "ALTER TABLE CFG_SISTEMA DROP " + column, "ALTER TABLE CFG_SISTEMA ADD " + column + " " + blob,
-        "UPDATE CFG_SISTEMA SET " + column + " = CAST(x'" + stored + "' AS " + blob + ")"});
-    const char *edits[][2] = {{"NOM_ESCUELA", "edtEscuela"}, {"NOM_DIRECTOR", "edtDirector"},
-                              {"NOM_PROFESOR", "edtProfesor"}, {"CICLO", "edtCiclo"}};
-    const char *edit = nullptr;
-    for (const auto &pair : edits)
-        if (column == pair[0])
-            edit = pair[1];
+    restartWith(column, blob, "CAST(x'" + stored + "' AS " + blob + ")");
+    const char *edit = editOf(column);
     const QString bytesOf = "SELECT CAST(" + column + " AS VARCHAR(16000) CHARACTER SET OCTETS) "
                             "AS V, OCTET_LENGTH(" + column + ") AS N FROM CFG_SISTEMA";
     auto storedHex = [&] { return firstRowBytes(database(), bytesOf).value(0).toHex().toUpper(); };
@@ -1378,17 +1380,8 @@ void TestRegGenerales::fixedLengthColumns()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QByteArray, stored);
-    m_program.reset();
-    m_program = std::make_unique<RunningProgram>(QStringList{
-        "ALTER TABLE CFG_SISTEMA DROP " + column,
-        "ALTER TABLE CFG_SISTEMA ADD " + column + " " + declared,
-        "UPDATE CFG_SISTEMA SET " + column + " = '2025-2026'"});
-    const char *edits[][2] = {{"NOM_ESCUELA", "edtEscuela"}, {"NOM_DIRECTOR", "edtDirector"},
-                              {"NOM_PROFESOR", "edtProfesor"}, {"CICLO", "edtCiclo"}};
-    const char *edit = nullptr;
-    for (const auto &pair : edits)
-        if (column == pair[0])
-            edit = pair[1];
+    restartWith(column, declared, "'2025-2026'");
+    const char *edit = editOf(column);
     BoxRecorder boxes;
     QPointer<TfrmReg_Generales> w = openWindow();
     QVERIFY(w);
