@@ -398,7 +398,11 @@ cp -r "$dir/dist/KUVENTA20Lite" "$work/session"
 cp "$dir/tests/session_probe.exe" "$work/session/"
 (cd "$work/session" && "$wine" ./session_probe.exe 'Z:'"$work/session.txt" > /dev/null 2>&1) &
 program=$!
-wait_window '^session_probe$' > /dev/null || true
+# Ended only once its event loop runs: before, the session's end may find it not yet there.
+deadline=$((SECONDS + 60))
+until grep -qx ready "$work/session.txt" 2>/dev/null || [ $SECONDS -ge $deadline ]; do
+    sleep 0.1
+done
 "$wine" wineboot --end-session
 wait "$program" || true
 if grep -qx ended "$work/session.txt" 2>/dev/null; then

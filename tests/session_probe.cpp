@@ -1,10 +1,13 @@
 // A window that ends as the program does when Windows ends the session, and writes what
 // happened to the file named on its command line: "ended" from the ending, then "returned"
-// should the event loop still get back before Windows ends the process.
+// should the event loop still get back before Windows ends the process. "ready" comes
+// first, once the event loop runs, so that the session is not ended before the probe can
+// hear it.
 #include "termination.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char *argv[])
@@ -24,6 +27,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("session_probe"));
     window.resize(300, 100);
     window.show();
+    QTimer::singleShot(0, [&] { note("ready"); });
     const int code = QApplication::exec();
     note("returned " + QByteArray::number(code));
     return code;
