@@ -83,3 +83,14 @@ void endOnTerminationRequests(std::function<void()> end)
     }
 #endif
 }
+
+bool terminationRequestsReachProgram()
+{
+#ifdef Q_OS_WIN
+    return bool(endAction());
+#else
+    struct sigaction current = {};
+    return sigaction(SIGTERM, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == onSignal;
+#endif
+}

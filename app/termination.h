@@ -7,3 +7,7 @@
 // (log-off, shutdown) does, while Windows waits for the program. Call once, before the
 // event loop runs.
 void endOnTerminationRequests(std::function<void()> end);
+
+// Whether a termination request still reaches the handler set above: a library may have
+// taken the signal since.
+bool terminationRequestsReachProgram();

@@ -6,12 +6,14 @@
 // with --register TEXT it opens that window, types TEXT as the director's name, registers
 // and, once the window has closed or the boxes are done, closes the main window; with
 // --paint it says whether the window icon was there at the first paint, and its sizes when
-// the main window closes.
+// the main window closes; with --signals it says, before each box and on the showing of the
+// main window, whether a termination signal still reaches the program's own handler.
 
 #include "dateedit.h"
 #include "messagebox.h"
 #include "monthcalendar.h"
 #include "startup.h"
+#include "termination.h"
 #include "u_principal.h"
 #include "u_reg_datos_generales.h"
 
@@ -25,6 +27,8 @@
 
 #include <cstdio>
 
+void printSignals();
+
 namespace {
 
 class ShowReporter : public QObject
@@ -35,6 +39,7 @@ public:
     QString director; // to register, when not empty
     bool paint = false;
     bool painted = false;
+    bool reportSignals = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -52,6 +57,8 @@ protected:
             // Looked at once the show has been handled, as the user would see it.
             if (auto *w = qobject_cast<TfrmPrincipal *>(watched))
                 QTimer::singleShot(0, w, [this, w] {
+                    if (reportSignals)
+                        printSignals();
                     std::printf("SHOWN maximized=%d escuela=%s\n",
                                 int(bool(w->windowState() & Qt::WindowMaximized)),
                                 qPrintable(w->escuela()));
@@ -113,11 +120,20 @@ private:
 
 } // namespace
 
+void printSignals()
+{
+    std::printf("SIGNALS %s\n", terminationRequestsReachProgram() ? "own" : "taken");
+    std::fflush(stdout);
+}
+
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
     const bool holdBoxes = app.arguments().contains(QStringLiteral("--hold-boxes"));
-    messages::setHook([holdBoxes](QMessageBox &box) {
+    const bool reportSignals = app.arguments().contains(QStringLiteral("--signals"));
+    messages::setHook([holdBoxes, reportSignals](QMessageBox &box) {
+        if (reportSignals)
+            printSignals();
         std::printf("BOX caption=%s text=%s\n", qPrintable(box.windowTitle()),
                     qPrintable(box.text()));
         std::fflush(stdout);
@@ -127,6 +143,7 @@ int main(int argc, char *argv[])
     reporter.stay = app.arguments().contains(QStringLiteral("--stay"));
     reporter.calendar = app.arguments().contains(QStringLiteral("--calendar"));
     reporter.paint = app.arguments().contains(QStringLiteral("--paint"));
+    reporter.reportSignals = reportSignals;
     if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--register"));
         at >= 0 && at + 1 < app.arguments().size())
         reporter.director = app.arguments().at(at + 1);

@@ -191,7 +191,7 @@ void TestStartup::endsCleanlyOnSignals()
     }
 
     QProcess process;
-    QStringList arguments{atErrorBox ? "--hold-boxes" : "--stay"};
+    QStringList arguments{atErrorBox ? "--hold-boxes" : "--stay", "--signals"};
     if (state == "calendar")
         arguments << "--calendar";
     process.start(exe, arguments);
@@ -200,6 +200,10 @@ void TestStartup::endsCleanlyOnSignals()
     QByteArray output;
     QTRY_VERIFY2_WITH_TIMEOUT((output += process.readAllStandardOutput()).contains(seen),
                               output.constData(), 30000);
+    // The engine's client must not have taken the signal: its own shutdown would race the
+    // program's end.
+    QVERIFY2(output.contains("SIGNALS own") && !output.contains("SIGNALS taken"),
+             output.constData());
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     // A generous guard only: the end is the event waited for.
     QVERIFY(process.waitForFinished(60000));

@@ -10,9 +10,48 @@
 
 #include <exception>
 
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
+
 namespace fb {
 
 namespace {
+
+// On its first call in a process the engine's client takes SIGINT and SIGTERM for itself:
+// either then shuts the engine down on a thread of its own, while the program's handler
+// (called too) ends the program, and an exit in the middle of that shutdown crashes. A
+// handler the program had set, or an ignored signal, is given back after the call; where
+// the program set none, the engine's stays.
+class ProgramSignals
+{
+public:
+    ProgramSignals()
+    {
+#ifndef Q_OS_WIN
+        for (std::size_t i = 0; i < std::size(Signals); ++i)
+            m_had[i] = sigaction(Signals[i], nullptr, &m_saved[i]) == 0 &&
+                       (m_saved[i].sa_flags & SA_SIGINFO || m_saved[i].sa_handler != SIG_DFL);
+#endif
+    }
+    ProgramSignals(const ProgramSignals &) = delete;
+    ProgramSignals &operator=(const ProgramSignals &) = delete;
+    ~ProgramSignals()
+    {
+#ifndef Q_OS_WIN
+        for (std::size_t i = 0; i < std::size(Signals); ++i)
+            if (m_had[i])
+                sigaction(Signals[i], &m_saved[i], nullptr);
+#endif
+    }
+
+private:
+#ifndef Q_OS_WIN
+    static constexpr int Signals[] = {SIGINT, SIGTERM};
+    struct sigaction m_saved[std::size(Signals)] = {};
+    bool m_had[std::size(Signals)] = {};
+#endif
+};
 
 // The name CREATE DATABASE gives the engine: in the ANSI code page, as an attachment's
 // (engineFileName), without the UTF-8 fallback an attachment has. A file still to be made
@@ -202,8 +241,11 @@ void Connection::setConnected(bool connected)
 #endif
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
-                                  short(dpb.size()), dpb.constData());
+    {
+        const ProgramSignals kept;
+        m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
+                                      short(dpb.size()), dpb.constData());
+    }
     m_client->check(status);
     m_db = db;
 
@@ -230,7 +272,10 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
+    {
+        const ProgramSignals kept;
+        client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
+    }
     client->check(status);
     client->isc_detach_database(status, &db);
     client->check(status);
