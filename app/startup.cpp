@@ -132,6 +132,10 @@ bool startProgram(const QString &folder, const loc::FormatSettings &formats)
     d_datos = new Td_datos(folder, formats);
     d_datos->startConnecting();
     frmPrincipal = new TfrmPrincipal;
+    // Its system window is made now, still hidden, while the engine works: the first one a
+    // process makes costs Qt's one-time look at the graphics card (a third of a second
+    // under Wine), which would otherwise come after the wait.
+    frmPrincipal->winId();
     if (d_datos->Conectar() == 1)
         return true;
     freeWindowsAndData();
