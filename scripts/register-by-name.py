@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Registers in a running KUVENTA20Lite through the accessibility tree only, by the names a
-screen reader says: presses "Mis Datos GENERALES", types a cycle and a director into the
+screen reader says: presses "Mis Datos GENERALES", opens the grades' list (whose focus must
+end on its current item, as a screen reader then says it), types a cycle and a director into the
 fields named "Ciclo escolar" and "Nombre del DIRECTOR", presses "REGISTRAR los datos" and
 reads the box that answers, then presses its "OK". Then opens "Registro de ALUMNOS", whose
 grid a screen reader walks. Prints the box's text; exits 1 unless it says "El registro de datos fue
@@ -12,6 +13,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 SUCCESS = "El registro de datos fue EXITOSO"
 
@@ -59,9 +61,32 @@ def press(button):
     action.doAction(0)
 
 
+FOCUS = []  # (role, name) of each object that took the focus, in order
+
+
+def on_focus(event):
+    try:
+        FOCUS.append((event.source.getRoleName(), event.source.name))
+    except Exception:  # gone already
+        pass
+
+
+def listen(seconds):
+    """Lets the focus events of the next seconds arrive."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.05)
+
+
 def main():
     cycle, director = sys.argv[1], sys.argv[2]
     deadline = time.monotonic() + float(sys.argv[3] if len(sys.argv) > 3 else 60)
+    # Registered first: the program sends events only once it knows someone listens.
+    pyatspi.Registry.registerEventListener(on_focus, "focus:")
+    listen(1)
     try:
         press(find(deadline, "push button", "Mis Datos GENERALES"))
         # The grade's list, read and opened as a client would.
@@ -70,13 +95,20 @@ def main():
         if items.getRoleName() != "list" or items.childCount < 6:
             raise LookupError(f"the grades' list: {items.getRoleName()}, {items.childCount} items")
         print("the grades:", ", ".join(items.getChildAtIndex(i).name for i in range(items.childCount)))
+        shown = grade.getChildAtIndex(1).queryText()
+        current = shown.getText(0, shown.characterCount)
         action = grade.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
+        FOCUS.clear()
         action.doAction(names.index("showMenu") if "showMenu" in names else 0)
         while not items.getState().contains(pyatspi.STATE_SHOWING):
             if time.monotonic() > deadline:
                 raise LookupError("the grades' list did not open")
             time.sleep(0.1)
+        listen(1)
+        print("the focus as the grades' list opened:", FOCUS)
+        if not FOCUS or FOCUS[-1] != ("list item", current):
+            raise LookupError(f'the grades\' list opened without ending on its item "{current}"')
         pyatspi.Registry.generateKeyboardEvent(0xFF1B, None, pyatspi.KEY_SYM)  # Esc
         find(deadline, "text", "Ciclo escolar").queryEditableText().setTextContents(cycle)
         find(deadline, "text", "Nombre del DIRECTOR").queryEditableText().setTextContents(director)

@@ -26,7 +26,8 @@ QAccessibleInterface *editText(QLineEdit *edit);
 bool isDayList(const QTableWidget *days);
 QAccessibleInterface *dayList(QTableWidget *days);
 
-// quietfocus.cpp: an edit's selection is not told while the focus moves to or from it.
+// quietfocus.cpp: an edit's selection is not told while the focus moves to or from it, and
+// a combo box's list, opened, ends on its current item.
 void installQuietFocusSelection(QObject *app);
 
 } // namespace accessible

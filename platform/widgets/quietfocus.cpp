@@ -1,5 +1,6 @@
 #include "accessibility_p.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
@@ -83,6 +84,41 @@ private:
     }
 };
 
+// A combo box's list tells its current item as it opens, and then itself taking the focus:
+// a screen reader ends on "list with 16 items", not on where the list stands. Told once
+// more after the list's own focus, the item is what is heard last, as with a native list.
+class ListOpensOnItsItem : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        if (!view || !view->parentWidget())
+            return false;
+        const auto *box = qobject_cast<const QComboBox *>(view->parentWidget()->parentWidget());
+        if (!box || box->view() != view)
+            return false;
+        QMetaObject::invokeMethod(
+            this,
+            [view = QPointer<QAbstractItemView>(view)] {
+                if (!view || !view->hasFocus() || !view->currentIndex().isValid() ||
+                    !QAccessible::isActive())
+                    return;
+                // The child as Qt's own views number it for a list: its row.
+                QAccessibleEvent focus(view, QAccessible::Focus);
+                focus.setChild(view->currentIndex().row());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
 } // namespace
 
 namespace accessible {
@@ -90,6 +126,7 @@ namespace accessible {
 void installQuietFocusSelection(QObject *app)
 {
     app->installEventFilter(new QuietFocusSelection(app));
+    app->installEventFilter(new ListOpensOnItsItem(app));
 }
 
 } // namespace accessible
