@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "controls.h"
 #include "fbcharset.h"
+#include "fbtext.h"
 #include "fonts.h"
 #include "framewindow.h"
 #include "listitem.h"
@@ -20,13 +21,13 @@ const char *const UpdatedColumns[] = {"CICLO",        "F_EST_INICIAL", "CCT",   
                                       "NOM_DIRECTOR", "NOM_PROFESOR",  "CVE_GRADO", "CVE_GRUPO",
                                       "CVE_TURNO",    "ID_GRUPO"};
 
-// As much as the column holds: UTF-8 bytes where it declares no character set.
+// As much as the column holds, counted as the column counts it.
 CleanText *limitTo(QLineEdit *edit, const fb::Field &column)
 {
-    const int set = column.characterSet();
-    const bool inBytes = set == fb::Param::Text || fb::charset::holdsBytes(set);
     return new CleanText(edit, column.capacity(),
-                         inBytes ? CleanText::Unit::Utf8Bytes : CleanText::Unit::Characters);
+                         fb::text::countsBytes(column.characterSet())
+                             ? CleanText::Unit::Utf8Bytes
+                             : CleanText::Unit::Characters);
 }
 
 // Capitals only where the column's character set has them: a capital it lacks would make
@@ -260,10 +261,9 @@ void TfrmReg_Generales::assignParameters()
     const QString grado = choice("CVE_GRADO", ui->cmbGrado, d_datos->sqlSistemaCVE_GRADO);
     assign("CVE_GRUPO", ui->cmbGrupo->currentText());
     const QString turno = choice("CVE_TURNO", ui->cmbTurno, d_datos->sqlSistemaCVE_TURNO);
-    // Grade, group and shift as the window shows them, in the column's own set. A column
-    // without one takes UTF-8 where it fits, else the Windows-1252 bytes that set's older
-    // files hold, which read back the same. Derived from a kept value that she left as it
-    // was, with the group, it goes back as the record holds it too.
+    // Grade, group and shift as the window shows them, in the column's own set
+    // (fb::text::setlessBytes where it has none). Derived from a kept value that she left
+    // as it was, with the group, it goes back as the record holds it too.
     const fb::Field &id = d_datos->sqlSistemaID_GRUPO;
     const QString idGrupo =
         grado + m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) + turno;
@@ -278,10 +278,8 @@ void TfrmReg_Generales::assignParameters()
     if (keptAsIs) {
         param("ID_GRUPO").AssignField(id);
     } else if (fb::charset::holdsBytes(id.characterSet())) {
-        QByteArray bytes = idGrupo.toUtf8();
-        if (bytes.size() > id.capacity())
-            bytes = fb::charset::encode(idGrupo, fb::charset::Win1252).value_or(bytes);
-        param("ID_GRUPO").setAsBytes(bytes, id.characterSet());
+        param("ID_GRUPO").setAsBytes(fb::text::setlessBytes(idGrupo, id.capacity()),
+                                     id.characterSet());
     } else {
         param("ID_GRUPO").setAsString(idGrupo);
     }

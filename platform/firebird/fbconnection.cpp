@@ -1,6 +1,7 @@
 #include "fbconnection.h"
 #include "fbcharset.h"
 #include "fbquery.h"
+#include "fbtext.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,7 +149,7 @@ QString Connection::textOf(const QByteArray &bytes, int charset)
 
 bool Connection::holds(const QString &text, int charset)
 {
-    if (charset < 0 || charset::holdsBytes(charset) || charset::isUtf8(charset))
+    if (text::holdsEveryLetter(charset))
         return true;
     if (charset::decodesNatively(charset))
         return charset::encode(text, charset).has_value();

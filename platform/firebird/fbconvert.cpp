@@ -2,6 +2,7 @@
 
 #include "fbcharset.h"
 #include "fbquery.h"
+#include "fbtext.h"
 
 #include <QLocale>
 
@@ -15,27 +16,20 @@ namespace {
 void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
 {
     const int column = var.sqlsubtype & 0xFF;
-    // The program's own text goes as UTF-8, which the engine turns into the column's set
-    // (refusing a letter the set lacks); a column without a set takes its bytes as they are.
+    // Bytes as read go back in their own set; her text in the set text::inColumnSet says.
     const bool ownText = param.charset() == Param::Text;
-    int sent = !ownText                      ? param.charset()
-               : charset::holdsBytes(column) ? column
-                                             : charset::Utf8;
+    int sent = param.charset();
     buf = param.bytes();
-    // In the column's own single-byte set where this program knows it: the five bytes
-    // Windows-1252 leaves undefined, which the engine will not take from UTF-8, go back too.
-    if (ownText && sent == charset::Utf8)
-        if (const auto own = charset::encode(QString::fromUtf8(buf), column)) {
-            buf = *own;
-            sent = column;
-        }
-    if ((var.sqltype & ~1) == SQL_TEXT && var.sqllen > 0) {
-        // CHAR: cut at as many characters as the column holds; the engine pads with blanks.
-        const int holds = var.sqllen / charset::bytesPerCharacter(column);
-        const bool inBytes = charset::holdsBytes(column);
-        const QByteArray cut = charset::leftCharacters(buf, inBytes ? charset::None : sent, holds);
-        if (inBytes && cut.size() < buf.size() && (ownText || charset::isUtf8(sent)) &&
-            charset::continuesLetter(buf[cut.size()]))
+    if (ownText) {
+        text::Sent own = text::inColumnSet(buf, column);
+        buf = std::move(own.bytes);
+        sent = own.charset;
+    }
+    if (text::stopsAtSize(var.sqltype) && var.sqllen > 0) {
+        bool cutsLetter = false;
+        const QByteArray cut = text::fitCharColumn(buf, sent, column, var.sqllen,
+                                                   ownText || charset::isUtf8(sent), &cutsLetter);
+        if (cutsLetter)
             throw Error("parameter " + param.Name().toStdString() +
                         " would be cut inside a letter");
         if (param.whole() && cut.size() < buf.size())

@@ -2,6 +2,7 @@
 
 #include "fbcharset.h"
 #include "fbconvert.h"
+#include "fbtext.h"
 
 #include <cstring>
 
@@ -62,7 +63,7 @@ QByteArray Field::AsBytes() const
     // each character: its text is as many characters as the column holds.
     if (c->type == SQL_TEXT)
         return charset::leftCharacters(c->data.left(c->length), c->charset,
-                                       c->length / charset::bytesPerCharacter(c->charset));
+                                       text::capacity(c->charset, c->length));
     if (c->type == SQL_VARYING) {
         ISC_USHORT length;
         std::memcpy(&length, c->data.constData(), sizeof length);
@@ -86,13 +87,13 @@ int Field::capacity() const
         return m_size;
     // A blob holds any length; as much as a parameter's text can carry to it.
     const int bytes = c->type == SQL_BLOB ? 32765 : c->length;
-    return bytes / charset::bytesPerCharacter(c->charset);
+    return text::capacity(c->charset, bytes);
 }
 
 bool Field::fixedLength() const
 {
     const auto *c = m_query.column(m_column);
-    return c && c->type == SQL_TEXT;
+    return c && text::stopsAtSize(c->type);
 }
 
 QString Field::Text() const

@@ -18,12 +18,10 @@ class Field;
 class Query;
 
 // A named parameter. Values are given as text and converted to the column's type when the
-// statement runs: CHAR cut at as many characters as it holds (never inside a letter) and
-// padded with blanks, VARCHAR whole (the engine refuses one too long), integers read as
-// decimal, dates read with the connection's format settings. Text goes to a column in the
-// column's character set, as UTF-8 where it declares none. Empty text stays empty text,
-// never null. A value taken from a field (AssignField) goes back exactly: its bytes in
-// their character set, its date and time, or null.
+// statement runs: text by the rules of fbtext.h (the set it goes in, CHAR cut, VARCHAR
+// whole), integers read as decimal, dates read with the connection's format settings.
+// Empty text stays empty text, never null. A value taken from a field (AssignField) goes
+// back exactly: its bytes in their character set, its date and time, or null.
 class Param
 {
 public:
@@ -98,10 +96,11 @@ public:
     QByteArray AsBytes() const;
     // The character set of a text column; Param::Text for other columns or while unbound.
     int characterSet() const;
-    // How much a text column holds: characters, or bytes where it takes any bytes (no
-    // character set declared). The declared size while the field is unbound.
+    // How much a text column holds, in the unit fb::text::countsBytes says. The declared
+    // size while the field is unbound.
     int capacity() const;
-    // Whether it is a CHAR column, which cuts what is longer than it holds.
+    // Whether it is a CHAR column, which cuts what is longer than it holds
+    // (fb::text::stopsAtSize).
     bool fixedLength() const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
