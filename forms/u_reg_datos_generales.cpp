@@ -246,11 +246,16 @@ void TfrmReg_Generales::assignParameters()
     assign("NOM_ESCUELA", ui->edtEscuela->text());
     assign("NOM_DIRECTOR", ui->edtDirector->text());
     assign("NOM_PROFESOR", ui->edtProfesor->text());
-    // A kept grade or shift, or an item left as loaded, goes back as the record holds it;
-    // else the item's number. Returns the value as the group's identifier spells it.
+    // A grade or shift she did not change: a kept value still shown, or the item loaded.
+    auto asLoaded = [&](const char *name, const QComboBox *box) {
+        return showsKept(name, box) ||
+               !m_loaded[name].changed(QString::number(shownItem(box) + 1));
+    };
+    // One left as loaded goes back as the record holds it; else the item's number. Returns
+    // the value as the group's identifier spells it.
     auto choice = [&](const char *name, const QComboBox *box, const fb::Field &field) {
-        const QString item = QString::number(shownItem(box) + 1);
-        if (!showsKept(name, box) && m_loaded[name].changed(item)) {
+        if (!asLoaded(name, box)) {
+            const QString item = QString::number(shownItem(box) + 1);
             param(name).setAsString(item);
             return item;
         }
@@ -267,10 +272,6 @@ void TfrmReg_Generales::assignParameters()
     const fb::Field &id = d_datos->sqlSistemaID_GRUPO;
     const QString idGrupo =
         grado + m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) + turno;
-    auto asLoaded = [&](const char *name, const QComboBox *box) {
-        return showsKept(name, box) ||
-               !m_loaded[name].changed(QString::number(shownItem(box) + 1));
-    };
     const bool keptAsIs =
         (showsKept("CVE_GRADO", ui->cmbGrado) || showsKept("CVE_TURNO", ui->cmbTurno)) &&
         asLoaded("CVE_GRADO", ui->cmbGrado) && asLoaded("CVE_TURNO", ui->cmbTurno) &&
