@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Registers in a running KUVENTA20Lite through the accessibility tree only, by the names a
 screen reader says: presses "Mis Datos GENERALES", opens the grades' list (whose focus must
-end on its current item, as a screen reader then says it), types a cycle and a director into the
-fields named "Ciclo escolar" and "Nombre del DIRECTOR", presses "REGISTRAR los datos" and
-reads the box that answers, then presses its "OK". Then opens "Registro de ALUMNOS", whose
+end on its current item, as a screen reader then says it) and picks a neighbouring grade with the
+arrow keys and Return (the grade then shows it, and no change of its text tells it twice), types a cycle and a director into the fields named "Ciclo escolar" and
+"Nombre del DIRECTOR", presses "REGISTRAR los datos" and reads the box that answers, then presses its "OK". Then opens "Registro de ALUMNOS", whose
 grid a screen reader walks. Prints the box's text; exits 1 unless it says "El registro de datos fue
 EXITOSO".
 
@@ -62,11 +62,19 @@ def press(button):
 
 
 FOCUS = []  # (role, name) of each object that took the focus, in order
+TEXT_CHANGES = []  # (name, kind, text) of each change of an accessible text, in order
 
 
 def on_focus(event):
     try:
         FOCUS.append((event.source.getRoleName(), event.source.name))
+    except Exception:  # gone already
+        pass
+
+
+def on_text_changed(event):
+    try:
+        TEXT_CHANGES.append((event.source.name, event.type.minor, event.any_data))
     except Exception:  # gone already
         pass
 
@@ -86,6 +94,7 @@ def main():
     deadline = time.monotonic() + float(sys.argv[3] if len(sys.argv) > 3 else 60)
     # Registered first: the program sends events only once it knows someone listens.
     pyatspi.Registry.registerEventListener(on_focus, "focus:")
+    pyatspi.Registry.registerEventListener(on_text_changed, "object:text-changed")
     listen(1)
     try:
         press(find(deadline, "push button", "Mis Datos GENERALES"))
@@ -109,7 +118,20 @@ def main():
         print("the focus as the grades' list opened:", FOCUS)
         if not FOCUS or FOCUS[-1] != ("list item", current):
             raise LookupError(f'the grades\' list opened without ending on its item "{current}"')
-        pyatspi.Registry.generateKeyboardEvent(0xFF1B, None, pyatspi.KEY_SYM)  # Esc
+        # A neighbouring grade, picked from the keyboard: shown, and told at most once.
+        at = next(i for i in range(items.childCount) if items.getChildAtIndex(i).name == current)
+        down = at + 1 < items.childCount
+        following = items.getChildAtIndex(at + 1 if down else at - 1).name
+        pyatspi.Registry.generateKeyboardEvent(0xFF54 if down else 0xFF52, None, pyatspi.KEY_SYM)
+        listen(0.5)
+        TEXT_CHANGES.clear()
+        pyatspi.Registry.generateKeyboardEvent(0xFF0D, None, pyatspi.KEY_SYM)  # Return
+        listen(1)
+        inserted = [text for name, kind, text in TEXT_CHANGES if name == "Grado" and kind == "insert"]
+        now = shown.getText(0, shown.characterCount)
+        print(f'the grade after picking "{following}": "{now}", its text changes: {TEXT_CHANGES}')
+        if now != following or len(inserted) > 1 or any(text != following for text in inserted):
+            raise LookupError(f'picking "{following}" showed "{now}" and told {inserted}')
         find(deadline, "text", "Ciclo escolar").queryEditableText().setTextContents(cycle)
         find(deadline, "text", "Nombre del DIRECTOR").queryEditableText().setTextContents(director)
         press(find(deadline, "push button", "REGISTRAR los datos"))

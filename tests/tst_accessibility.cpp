@@ -56,6 +56,8 @@ private slots:
     void clientEditsAreTyped_data();
     void clientEditsAreTyped();
     void comboBoxListsItsItems();
+    void pickIsToldOnce_data();
+    void pickIsToldOnce();
     void quietFocusRestoresOnlyItsOwn();
 
 private:
@@ -660,7 +662,55 @@ void TestAccessibility::comboBoxListsItsItems()
 namespace {
 int seenByOurs = 0;
 void ourHandler(QAccessibleEvent *) { ++seenByOurs; }
+
 } // namespace
+
+void TestAccessibility::pickIsToldOnce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("grade, Return") << "cmbGrado" << "Return";
+    QTest::newRow("group, Enter") << "cmbGrupo" << "Enter";
+    QTest::newRow("shift, Return") << "cmbTurno" << "Return";
+}
+
+// An item picked from the opened list with the keyboard is one pick: Qt hands the key that
+// closed the list to the closed list again, and a second pick would set the field's text
+// once more to itself, which a screen reader tells as a second new value.
+void TestAccessibility::pickIsToldOnce()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    TfrmReg_Generales *w = openGenerales();
+    QVERIFY(w);
+    auto *combo = w->findChild<QComboBox *>(box);
+    QVERIFY(combo && combo->lineEdit());
+    combo->setCurrentIndex(0);
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    int picks = 0;
+    int textSets = 0;
+    connect(combo, &QComboBox::textActivated, combo, [&picks] { ++picks; });
+    connect(combo->lineEdit(), &QLineEdit::textChanged, combo, [&textSets] { ++textSets; });
+
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWindow *popup = combo->view()->window()->windowHandle();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTRY_COMPARE(combo->view()->currentIndex().row(), 1);
+    const Qt::Key pick = key == "Enter" ? Qt::Key_Enter : Qt::Key_Return;
+    QTest::keyClick(popup, pick);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QTest::keyClick(combo->view(), pick); // as Qt hands it on after the list closed
+    QApplication::processEvents();
+
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(combo->currentText(), combo->itemText(1));
+    QCOMPARE(picks, 1);
+    QCOMPARE(textSets, 1);
+    QVERIFY(combo->hasFocus());
+}
 
 // While a focus change is told, the selection's events are held back; afterwards the
 // handler that was there is back, and one installed meanwhile by someone else stays; an

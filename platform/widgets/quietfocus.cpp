@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -14,7 +15,9 @@ namespace {
 // Tab selects all of an edit's text as it takes the focus, and deselects the one it leaves:
 // told as they happen, a screen reader says "not selected" and the value before the
 // field's name, and then both again. What an edit's selection does while its focus comes
-// or goes is left unsaid; the focus itself says the name, then the value.
+// or goes is left unsaid; the focus itself says the name, then the value. So is a new text
+// in the edit the focus comes to (an item picked from a combo box's list, as the list
+// closes): the focus tells the value it ends with, and a screen reader would say it again.
 class QuietFocusSelection : public QObject
 {
 public:
@@ -73,6 +76,11 @@ private:
         if ((type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved) &&
             isQuiet(event->object()))
             return;
+        if ((type == QAccessible::TextUpdated || type == QAccessible::TextInserted ||
+             type == QAccessible::TextRemoved) &&
+            isQuiet(event->object()) && event->object()->isWidgetType() &&
+            static_cast<QWidget *>(event->object())->hasFocus())
+            return;
         if (previous()) {
             previous()(event);
             return;
@@ -81,6 +89,42 @@ private:
         QAccessible::installUpdateHandler(nullptr);
         QAccessible::updateAccessibility(event);
         QAccessible::installUpdateHandler(update);
+    }
+};
+
+// The list a combo box opens, when watched is that list or its viewport.
+QAbstractItemView *comboBoxList(QObject *watched)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(watched);
+    if (!view && watched)
+        view = qobject_cast<QAbstractItemView *>(watched->parent());
+    if (!view || !view->parentWidget())
+        return nullptr;
+    const auto *box = qobject_cast<const QComboBox *>(view->parentWidget()->parentWidget());
+    return box && box->view() == view ? view : nullptr;
+}
+
+// Return in a combo box's list picks its item and closes the list; Qt then hands the same
+// key to the closed list, which picks the item again: the edit's text is set once more to
+// itself, and a screen reader says the new value twice. The key has done its work.
+class ListPicksOnce : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const QAbstractItemView *view = comboBoxList(watched);
+        if (!view || view->isVisible())
+            return false;
+        key->accept();
+        return true;
     }
 };
 
@@ -98,10 +142,7 @@ protected:
         if (event->type() != QEvent::FocusIn)
             return false;
         auto *view = qobject_cast<QAbstractItemView *>(watched);
-        if (!view || !view->parentWidget())
-            return false;
-        const auto *box = qobject_cast<const QComboBox *>(view->parentWidget()->parentWidget());
-        if (!box || box->view() != view)
+        if (!view || comboBoxList(view) != view)
             return false;
         QMetaObject::invokeMethod(
             this,
@@ -127,6 +168,7 @@ void installQuietFocusSelection(QObject *app)
 {
     app->installEventFilter(new QuietFocusSelection(app));
     app->installEventFilter(new ListOpensOnItsItem(app));
+    app->installEventFilter(new ListPicksOnce(app));
 }
 
 } // namespace accessible
