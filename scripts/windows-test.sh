@@ -17,6 +17,9 @@
 #    which Windows' best-fit letters make of its name: its database stays as it was;
 #  - a start on a broken database leaves its cause in the failure log beside it;
 #  - five clean starts leave the engine's lock folder and firebird.log as one start did;
+#  - what a screen reader gets, through a stand-in for Windows' UI Automation core: the
+#    main window's focused button, every general data field by its label's name with its
+#    value, Tab's focus through them to "REGISTRAR los datos", the box with OK focused;
 #  - a database made by the Windows engine opens on Linux: gfix -v -full clean, the sample
 #    row read back;
 #  - the end of a Windows session (log-off, shutdown) reaching the program's ending;
@@ -391,6 +394,99 @@ school=$(printf "CONNECT '%s' USER 'SYSDBA';\nSET LIST ON;\nSELECT NOM_ESCUELA F
 [ "$school" = "ESC. PRIM. BENITO JUÁREZ GARCÍA" ] ||
     fail "Linux reads the school of Windows' database as \"$school\""
 [ "$this_failed" -eq 1 ] || echo "windows-test: a database the Windows engine made opens on Linux"
+
+# What a screen reader gets. Wine has no UI Automation client; a stand-in for Windows'
+# uiautomationcore.dll, loaded by the program alone, takes Qt's own providers inside the
+# program and writes the elements of a window when uia_walk asks, and every event raised.
+this_failed=0
+new_display
+reader=$work/reader
+cp -r "$dir/dist/KUVENTA20Lite" "$reader"
+cp "$dir/tests/uia_walk.exe" "$reader/"
+# Qt loads the core from the system folder only: ours goes there for this run, Wine's comes
+# back after it, and only the program is told to take ours.
+core=$WINEPREFIX/drive_c/windows/system32/uiautomationcore.dll
+cp "$core" "$work/uiautomationcore.wine.dll"
+cp "$dir/tests/uiautomationcore.dll" "$core"
+heard=$reader/uia.log
+(cd "$reader" && LANG=es_MX.UTF-8 KUVENTA_UIA_LOG='Z:'"$(echo "$heard" | tr / '\\')" \
+    WINEDLLOVERRIDES=uiautomationcore=n "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1
+    echo $? > "$work/reader.status") &
+# The elements of the window named TITLE, one a line without indentation, as last walked.
+walked() {
+    (cd "$reader" && "$wine" ./uia_walk.exe "$1" 2> /dev/null) || { echo "(no answer)"; return; }
+    awk -v title="walk \"$1\"" '$0 == title { n = ++walks; next } /^end$/ { n = 0 }
+        n { sub(/^ +/, ""); lines[walks] = lines[walks] $0 "\n" }
+        END { printf "%s", lines[walks] }' "$heard" 2> /dev/null || true
+}
+# The names that took the focus after the last walk of TITLE, one a line.
+focused_after() {
+    awk -v title="walk \"$1\"" '$0 == title { delete names; n = 0; on = 1; next }
+        on && /^event focus / { sub(/^event focus [A-Za-z]+ "/, ""); sub(/".*/, ""); names[++n] = $0 }
+        END { for (i = 1; i <= n; i++) print names[i] }' "$heard" 2> /dev/null || true
+}
+# Fails unless the walk holds an element whose line starts with WANT (then a state, or ends).
+holds() {
+    awk -v want="$2" 'index($0, want " ") == 1 || $0 == want { found = 1 } END { exit !found }' \
+        <<< "$1" || fail "a screen reader does not get: $2"$'\n'"in the walk:"$'\n'"$1"
+}
+if main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
+    # Qt raises nothing until a client has asked once: this walk is that first question.
+    elements=$(walked '[KUVENTA-20]_Ternuvial')
+    holds "$elements" 'Button "Mis Datos GENERALES" value="" focused'
+    keys "$main" space
+    if form=$(wait_window 'Registro de DATOS GENERALES$'); then
+        title='[KUVENTA-20]_Ternuvial - Registro de DATOS GENERALES'
+        elements=$(walked "$title")
+        # Each field named exactly as its label says, with its whole value, as the sample
+        # database holds it.
+        holds "$elements" 'Edit "Ciclo escolar" value="2026-2027" focused'
+        date=$(grep -o '^Edit "Fecha de ESTADISTICA INICIAL" value="[^"]*"' <<< "$elements" || true)
+        [[ "$date" =~ value=\"(30/0?9|0?9/30)/2026\"$ ]] ||
+            fail "a screen reader gets the date as: ${date:-nothing}"
+        holds "$elements" 'Edit "CCT" value="07DPR0123K"'
+        holds "$elements" 'Edit "Nombre de la ESCUELA" value="ESC. PRIM. BENITO JUÁREZ GARCÍA"'
+        holds "$elements" 'Edit "Nombre del DIRECTOR" value="MARÍA GUADALUPE LÓPEZ PÉREZ"'
+        holds "$elements" 'ComboBox "Grado" value="3-Tercero"'
+        holds "$elements" 'ComboBox "Grupo" value="B"'
+        holds "$elements" 'ComboBox "Turno" value="1-Matutino"'
+        holds "$elements" 'Edit "Nombre del PROFESOR" value="JOSÉ LUIS MARTÍNEZ RUIZ"'
+        holds "$elements" 'Button "REGISTRAR los datos"'
+        # Tab, as she moves: the focus goes through the fields to the button, in order.
+        keys "$form" Tab Tab Tab Tab Tab Tab Tab Tab Tab
+        sleep 1
+        order=$(focused_after "$title" | tr '\n' '|')
+        [ "$order" = "Fecha de ESTADISTICA INICIAL|CCT|Nombre de la ESCUELA|Nombre del DIRECTOR|Grado|Grupo|Turno|Nombre del PROFESOR|REGISTRAR los datos|" ] ||
+            fail "Tab moved a screen reader's focus through: $order"
+        keys "$form" space
+        if information=$(wait_window '^Information$'); then
+            sleep 1
+            elements=$(walked Information)
+            holds "$elements" 'Text "El registro de datos fue EXITOSO"'
+            holds "$elements" 'Button "OK" value="" focused'
+            grep -q '^event focus Button "OK"' "$heard" ||
+                fail "the box's OK never took a screen reader's focus"
+            keys "$information" Return
+            wait_gone 'Registro de DATOS GENERALES$' ||
+                fail "with a screen reader, the window stayed open after registering"
+        else
+            fail "with a screen reader, no box after registering (windows: $(windows | tr '\n' '|'))"
+        fi
+    else
+        fail "with a screen reader, \"Mis Datos GENERALES\" opened no window"
+    fi
+    keys "$main" alt+F4
+    status=$(status_of "$work/reader.status")
+    [ "$status" = 0 ] || fail "with a screen reader, the program ended with status $status"
+else
+    fail "with a screen reader, no main window (windows: $(windows | tr '\n' '|'))"
+fi
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
+cp "$work/uiautomationcore.wine.dll" "$core"
+[ "$this_failed" -eq 1 ] || echo "windows-test: a screen reader gets every field of the general" \
+    "data by its label's name with its value, the focus through them to \"REGISTRAR los datos\"," \
+    "the box's text with OK focused, and the main window's focused button"
 
 # Log-off: Wine ends its session as Windows does, asking every window and then telling it.
 # A probe beside the program's DLLs, as the program would be.
