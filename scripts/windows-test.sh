@@ -19,7 +19,8 @@
 #  - five clean starts leave the engine's lock folder and firebird.log as one start did;
 #  - what a screen reader gets, through a stand-in for Windows' UI Automation core: the
 #    main window's focused button, every general data field by its label's name with its
-#    value, Tab's focus through them to "REGISTRAR los datos", the box with OK focused;
+#    value, Tab's focus through them to "REGISTRAR los datos", a grade picked from its
+#    list and told once, the box with OK focused;
 #  - a database made by the Windows engine opens on Linux: gfix -v -full clean, the sample
 #    row read back;
 #  - the end of a Windows session (log-off, shutdown) reaching the program's ending;
@@ -458,6 +459,28 @@ if main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
         order=$(focused_after "$title" | tr '\n' '|')
         [ "$order" = "Fecha de ESTADISTICA INICIAL|CCT|Nombre de la ESCUELA|Nombre del DIRECTOR|Grado|Grupo|Turno|Nombre del PROFESOR|REGISTRAR los datos|" ] ||
             fail "Tab moved a screen reader's focus through: $order"
+        # Back to the grade, its list opened and the next grade picked from the keyboard.
+        keys "$form" shift+Tab shift+Tab shift+Tab shift+Tab
+        sleep 1
+        mark=$(wc -l < "$heard")
+        keys "$form" alt+Down
+        sleep 1
+        keys "$form" Down
+        sleep 1
+        keys "$form" Return
+        sleep 1
+        # The list opens on its item, the focus follows Down, and the picked grade is told
+        # once: Qt tells a combo box's new value as a notification, its edit's text as a
+        # text change; the focus comes back to the box before the value changes.
+        picked=$(tail -n +"$((mark + 1))" "$heard")
+        moves=$(grep '^event focus ' <<< "$picked" | sed -E 's/^event focus ([A-Za-z]+ "[^"]*").*/\1/' |
+            uniq | tr '\n' '|')
+        [ "$moves" = 'ListItem "3-Tercero"|ListItem "4-Cuarto"|ComboBox "Grado"|' ] ||
+            fail "opening the grades' list and picking the next, the focus went: $moves"
+        told=$(grep -cE '^event (notification "4-Cuarto"|text-changed Edit "Grado")' <<< "$picked" || true)
+        [ "$told" = 1 ] || fail "the picked grade was told $told times:"$'\n'"$picked"
+        keys "$form" Tab Tab Tab Tab
+        sleep 1
         keys "$form" space
         if information=$(wait_window '^Information$'); then
             sleep 1
@@ -486,7 +509,8 @@ fi
 cp "$work/uiautomationcore.wine.dll" "$core"
 [ "$this_failed" -eq 1 ] || echo "windows-test: a screen reader gets every field of the general" \
     "data by its label's name with its value, the focus through them to \"REGISTRAR los datos\"," \
-    "the box's text with OK focused, and the main window's focused button"
+    "a grade picked from its list told once, the box's text with OK focused, and the main" \
+    "window's focused button"
 
 # Log-off: Wine ends its session as Windows does, asking every window and then telling it.
 # A probe beside the program's DLLs, as the program would be.
