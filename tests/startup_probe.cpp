@@ -27,9 +27,13 @@
 
 #include <cstdio>
 
-void printSignals();
-
 namespace {
+
+void printSignals()
+{
+    std::printf("SIGNALS %s\n", terminationRequestsReachProgram() ? "own" : "taken");
+    std::fflush(stdout);
+}
 
 class ShowReporter : public QObject
 {
@@ -119,12 +123,6 @@ private:
 };
 
 } // namespace
-
-void printSignals()
-{
-    std::printf("SIGNALS %s\n", terminationRequestsReachProgram() ? "own" : "taken");
-    std::fflush(stdout);
-}
 
 int main(int argc, char *argv[])
 {

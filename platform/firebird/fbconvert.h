@@ -39,7 +39,8 @@ QString columnText(const QByteArray &data, short type, short scale,
 
 // The parameter, in the buffer and description the engine is to read for the variable it
 // described: null, text (by the rules of fbtext.h), a decimal integer, a date and time
-// (read with 'formats' when given as text), or text for the engine to convert. Throws where the value cannot be converted.
+// (read with 'formats' when given as text), or text for the engine to convert. Throws where
+// the value cannot be converted.
 void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &formats,
                  QByteArray &buffer);
 

@@ -18,7 +18,7 @@ int capacity(int charset, int bytes)
 
 bool holdsEveryLetter(int charset)
 {
-    return charset < 0 || charset::holdsBytes(charset) || charset::isUtf8(charset);
+    return countsBytes(charset) || charset::isUtf8(charset);
 }
 
 bool stopsAtSize(short sqlType)

@@ -141,8 +141,8 @@ protected:
     {
         if (event->type() != QEvent::FocusIn)
             return false;
-        auto *view = qobject_cast<QAbstractItemView *>(watched);
-        if (!view || comboBoxList(view) != view)
+        QAbstractItemView *view = comboBoxList(watched);
+        if (!view || view != watched)
             return false;
         QMetaObject::invokeMethod(
             this,
