@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "controls.h"
+#include "firstwindow.h"
 #include "messagebox.h"
 #include "termination.h"
 #include "u_datos.h"
@@ -74,6 +75,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Month and day names, wherever the program shows them, are Spanish.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     installWindowsBehaviour(this);
+    // Before the first window: see skipGraphicsCardLook.
+    skipGraphicsCardLook();
     // No title of its own: the executable's name labels the taskbar and the error box.
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
     installEventFilter(new IconAfterFirstPaint(this));

@@ -16,7 +16,8 @@
 #    after it in the second, and both work. Beside "Escuela Año Ω" stands "Escuela Año O",
 #    which Windows' best-fit letters make of its name: its database stays as it was;
 #  - a start on a broken database leaves its cause in the failure log beside it;
-#  - five clean starts leave the engine's lock folder and firebird.log as one start did;
+#  - five clean starts leave the engine's lock folder and firebird.log as one start did,
+#    and the first makes its window without asking Direct3D 9 about the graphics card;
 #  - what a screen reader gets, through a stand-in for Windows' UI Automation core: the
 #    main window's focused button, every general data field by its label's name with its
 #    value, Tab's focus through them to "REGISTRAR los datos", a grade picked from its
@@ -357,8 +358,9 @@ this_failed=0
 starts=$work/starts
 cp -r "$dir/dist/KUVENTA20Lite" "$starts"
 locks=$(echo "$WINEPREFIX"/drive_c/users/*/AppData/Local/firebird)
-start_and_close() {
-    (cd "$starts" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>&1; echo $? > "$work/start") &
+start_and_close() { # [STDERR_FILE]
+    (cd "$starts" && "$wine" ./KUVENTA20Lite.exe > /dev/null 2>"${1:-/dev/null}"
+        echo $? > "$work/start") &
     if main=$(wait_window '^\[KUVENTA-20\]_Ternuvial$'); then
         keys "$main" alt+F4
         status=$(status_of "$work/start")
@@ -371,7 +373,15 @@ start_and_close() {
 }
 left_behind() { ls -A "$locks" 2>/dev/null; echo ---; cat "$starts/firebird.log" 2>/dev/null || true; }
 new_display
-start_and_close
+# The first start also tells whether Qt asked Direct3D 9 about the graphics card as it made
+# the first window: the program has it skip that look, which held the window back.
+WINEDEBUG=trace+d3d9 start_and_close "$work/d3d9.log"
+if grep -q Direct3DCreate9 "$work/d3d9.log"; then
+    fail "the first window was made after a look at the graphics card:"$'\n'"$(
+        grep -m3 d3d9 "$work/d3d9.log")"
+else
+    echo "windows-test: the first window was made without asking Direct3D 9"
+fi
 after_one=$(left_behind)
 for _ in 1 2 3 4 5; do start_and_close; done
 after_six=$(left_behind)
