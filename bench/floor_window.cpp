@@ -1,5 +1,8 @@
 // Floor for the start-up benchmark: the least a Qt program does to show a maximised window
-// that paints one label. Prints PAINTED and ends at once when the label paints.
+// that paints one label, without Qt's look at the graphics card, as the program makes its
+// windows. Prints PAINTED and ends at once when the label paints.
+
+#include "firstwindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +33,7 @@ protected:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    skipGraphicsCardLook();
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(new PaintedLabel(QStringLiteral("ESC. PRIM. BENITO JUÁREZ GARCÍA")));
