@@ -51,25 +51,19 @@ ULONG_PTR *importSlot(HMODULE module, const char *library, const char *function)
 
 } // namespace
 
-bool skipGraphicsCardLook()
+void skipGraphicsCardLook()
 {
     const HMODULE plugin = GetModuleHandleW(L"qwindows.dll");
     ULONG_PTR *slot = plugin ? importSlot(plugin, "d3d9.dll", "Direct3DCreate9") : nullptr;
-    if (!slot)
-        return false;
     DWORD was = 0;
-    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was))
-        return false;
+    if (!slot || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was))
+        return;
     *slot = reinterpret_cast<ULONG_PTR>(&noDirect3D9);
     VirtualProtect(slot, sizeof *slot, was, &was);
-    return true;
 }
 
 #else
 
-bool skipGraphicsCardLook()
-{
-    return false;
-}
+void skipGraphicsCardLook() {}
 
 #endif

@@ -8,6 +8,6 @@
 // card, as on a machine without it, and windows go where they would anyway.
 //
 // Called once the application object exists (it loads the plugin) and before the first
-// window is made. True when the plugin's import was changed; false elsewhere than Windows,
-// or when the plugin does not import Direct3D 9 by name.
-bool skipGraphicsCardLook();
+// window is made. Does nothing elsewhere than Windows, or when the plugin does not import
+// Direct3D 9 by name.
+void skipGraphicsCardLook();
