@@ -86,7 +86,8 @@ void Td_datos::startConnecting()
 bool Td_datos::prepareEngine(const QString &programFolder)
 {
     try {
-        fb::ClientLibrary::load(withTrailingSeparator(programFolder));
+        const QString folder = withTrailingSeparator(programFolder);
+        fb::ClientLibrary::load(folder, fb::engineFor(folder + QLatin1String(DatabaseFileName)));
         return true;
     } catch (const std::exception &) {
         return false;

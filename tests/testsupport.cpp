@@ -2,8 +2,12 @@
 
 #include "fbquery.h"
 #include "messagebox.h"
+#include "sampledb.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstdio>
@@ -13,6 +17,44 @@
 #else
 #include <unistd.h>
 #endif
+
+fb::Engine testEngine()
+{
+    static const fb::Engine engine = qgetenv("KUVENTA_TEST_ENGINE") == "2.5"
+                                         ? fb::Engine::Firebird25
+                                         : fb::Engine::Firebird3;
+    return engine;
+}
+
+QString firebirdTool(const QString &name)
+{
+#ifdef FIREBIRD25_TOOLS
+    if (testEngine() == fb::Engine::Firebird25)
+        return QStringLiteral(FIREBIRD25_TOOLS "/") + name;
+#endif
+    return name;
+}
+
+QProcessEnvironment firebirdToolEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Its lock files beside the program's, not in the machine's shared /tmp/firebird.
+    if (const QString runtime = env.value("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        env.insert("FIREBIRD_LOCK", runtime + "/firebird");
+#ifdef FIREBIRD25_TOOLS
+    if (testEngine() == fb::Engine::Firebird25)
+        env.insert("FIREBIRD", QStringLiteral(FIREBIRD25_ROOT));
+#endif
+    return env;
+}
+
+namespace {
+void makeFilesWithTestEngine()
+{
+    sampledb::useEngine(testEngine());
+}
+} // namespace
+Q_CONSTRUCTOR_FUNCTION(makeFilesWithTestEngine)
 
 BoxRecorder::BoxRecorder(QMessageBox::StandardButton answer)
 {
@@ -74,6 +116,35 @@ bool ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) cons
     QTest::qFail(qPrintable("could not write " + f.fileName() + ": " + f.errorString()),
                  __FILE__, __LINE__);
     return false;
+}
+
+bool ProgramFolder::install(const QString &program, const QString &executable) const
+{
+    if (!QFile::copy(program, executable)) {
+        QTest::qFail(qPrintable("could not copy " + program), __FILE__, __LINE__);
+        return false;
+    }
+#if defined(FIREBIRD25_ROOT) && !defined(Q_OS_WIN)
+    // Linked where it can be, since the tests make many folders; copied elsewhere. Its
+    // own files, not a link to the build's folder, which another account may not reach.
+    if (testEngine() == fb::Engine::Firebird25) {
+        const QDir from(QStringLiteral(FIREBIRD25_ROOT));
+        const QDir to(file(QStringLiteral("firebird-2.5")));
+        QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to.filePath(from.relativeFilePath(source));
+            if (!QDir().mkpath(QFileInfo(target).path()) ||
+                (::link(QFile::encodeName(source).constData(),
+                        QFile::encodeName(target).constData()) != 0 &&
+                 !QFile::copy(source, target))) {
+                QTest::qFail(qPrintable("could not place " + target), __FILE__, __LINE__);
+                return false;
+            }
+        }
+    }
+#endif
+    return true;
 }
 
 namespace {

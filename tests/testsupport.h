@@ -1,11 +1,24 @@
 #pragma once
 
+#include "fbengine.h"
+
 #include <QDate>
 #include <QList>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+// The engine this run of a suite makes its database files with: CTest runs each suite that
+// touches a database once for every engine the program carries (KUVENTA_TEST_ENGINE=2.5 for
+// Firebird 2.5's older structure). Every file made through sampledb follows it.
+fb::Engine testEngine();
+
+// Firebird's own tool (gfix, isql, gbak) of the test engine, and the environment it runs in:
+// Firebird 2.5's from the build's copy, with that engine's root and the suite's lock folder.
+QString firebirdTool(const QString &name);
+QProcessEnvironment firebirdToolEnvironment();
 
 // Whether 'date' is today for code that read the clock after 'before' was read and before
 // now: the day of either moment, when the two straddle midnight.
@@ -52,6 +65,9 @@ public:
     QString database() const { return file(QStringLiteral("KUVENTA20.GDB")); }
     // False, with the test failed, when the file could not be written whole.
     [[nodiscard]] bool writeFile(const QString &name, const QByteArray &bytes) const;
+    // A program copied in as 'executable', with the engine a teacher's folder carries for
+    // the test engine's files beside it. False, with the test failed, when it could not be.
+    [[nodiscard]] bool install(const QString &program, const QString &executable) const;
 
 private:
     QTemporaryDir m_dir;

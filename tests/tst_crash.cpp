@@ -43,13 +43,8 @@ QString validationErrors(const QString &database, int &warnings)
 {
     QProcess gfix;
     gfix.setProcessChannelMode(QProcess::MergedChannels);
-    // Its lock files beside the program's, not in the machine's shared /tmp/firebird.
-    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("FIREBIRD_LOCK", QFile::decodeName(runtime) + "/firebird");
-        gfix.setProcessEnvironment(env);
-    }
-    gfix.start("gfix", {"-v", "-full", "-user", "SYSDBA", database});
+    gfix.setProcessEnvironment(firebirdToolEnvironment());
+    gfix.start(firebirdTool("gfix"), {"-v", "-full", "-user", "SYSDBA", database});
     if (!gfix.waitForFinished(60000))
         return "gfix did not finish";
     const QString out = QString::fromUtf8(gfix.readAll()).trimmed();

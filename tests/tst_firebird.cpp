@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+Q_DECLARE_METATYPE(fb::Engine)
+
 using fb::Field;
 using Kind = fb::Field::Kind;
 
@@ -72,6 +74,9 @@ private slots:
     void engineRoot();
     void candidatePaths_data();
     void candidatePaths();
+    void engineForHeader_data();
+    void engineForHeader();
+    void filesOfEitherEngine();
     void folderNamedOutsideCodePage();
     // Shuts the engine down for good: last.
     void engineShutdown();
@@ -489,8 +494,9 @@ namespace {
 // The table W with the words, in a column declared so.
 void run(const QString &path, const QString &declared, const QStringList &words)
 {
-    execute(path, "CREATE COLLATION ES_SIN_ACENTOS FOR UTF8 FROM UNICODE "
-                  "CASE INSENSITIVE ACCENT INSENSITIVE 'LOCALE=es'");
+    if (declared.contains("ES_SIN_ACENTOS"))
+        execute(path, "CREATE COLLATION ES_SIN_ACENTOS FOR UTF8 FROM UNICODE "
+                      "CASE INSENSITIVE ACCENT INSENSITIVE 'LOCALE=es'");
     // A set's own collations by ICU are known to a database once declared in it.
     if (const QStringList parts = declared.split(' '); parts.last().endsWith("_UNICODE"))
         execute(path, "CREATE COLLATION " + parts.last() + " FOR " + parts.first());
@@ -509,6 +515,10 @@ void TestFirebird::collations()
     QFETCH(QStringList, words);
     QFETCH(QString, probe);
     QFETCH(QStringList, sorted);
+    // Firebird 2.5's ICU data carries no language's rules (its build leaves them out), so
+    // no file of its structure can hold a collation made from one.
+    if (testEngine() == fb::Engine::Firebird25 && declared.contains("ES_SIN_ACENTOS"))
+        QSKIP("Firebird 2.5 makes no collation from a language's rules");
     Fixture f;
     try {
         run(f.path, declared, words);
@@ -703,49 +713,146 @@ void TestFirebird::engineRoot()
 
 void TestFirebird::candidatePaths_data()
 {
-    // Indices into candidateNames(): which the program's folder holds, and the order in
-    // which they are tried, each in the folder ("folder N") or by the system ("system N").
+    // Indices into candidateNames(engine): which the program's folder holds, and the order
+    // in which they are tried, each in the program's folder ("folder N"), beside the test
+    // itself ("own N") or by the system ("system N").
+    QTest::addColumn<fb::Engine>("engine");
     QTest::addColumn<QList<int>>("inFolder");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList systemOnly{"system 0", "system 1", "system 2"};
-    QTest::newRow("none in the folder") << QList<int>{} << systemOnly;
-    QTest::newRow("the second name in the folder before the first on the system")
-        << QList<int>{1} << QStringList{"folder 1"} + systemOnly;
-    QTest::newRow("the last name in the folder before the first on the system")
-        << QList<int>{2} << QStringList{"folder 2"} + systemOnly;
-    QTest::newRow("the folder's in the order of the names")
-        << QList<int>{2, 0} << QStringList{"folder 0", "folder 2"} + systemOnly;
-    QTest::newRow("all in the folder")
-        << QList<int>{0, 1, 2} << QStringList{"folder 0", "folder 1", "folder 2"} + systemOnly;
+    const QStringList system3{"system 0"};
+    QTest::newRow("Firebird 3, none in the folder")
+        << fb::Engine::Firebird3 << QList<int>{} << system3;
+    QTest::newRow("Firebird 3, in the folder before the system")
+        << fb::Engine::Firebird3 << QList<int>{0} << QStringList{"folder 0"} + system3;
+    // The build keeps its own 2.5 engine beside the tests, as beside the program.
+    const QStringList own25{"own 0", "system 0", "system 1"};
+    QTest::newRow("Firebird 2.5, none in the folder")
+        << fb::Engine::Firebird25 << QList<int>{} << own25;
+    QTest::newRow("Firebird 2.5, the second name in the folder before all else")
+        << fb::Engine::Firebird25 << QList<int>{1} << QStringList{"folder 1"} + own25;
+    QTest::newRow("Firebird 2.5, the folder's in the order of the names")
+        << fb::Engine::Firebird25 << QList<int>{1, 0}
+        << QStringList{"folder 0", "folder 1"} + own25;
 }
 
 // The program's own engine is tried under every name before anything the system's search
 // would find: an older engine on the system's path cannot open the program's database.
+// Only the names of the engine asked for are tried, never the other engine's.
 void TestFirebird::candidatePaths()
 {
+    QFETCH(fb::Engine, engine);
     QFETCH(QList<int>, inFolder);
     QFETCH(QStringList, expected);
-    const QStringList names = fb::ClientLibrary::candidateNames();
-    QCOMPARE(names.size(), 3);
+    const QStringList names = fb::ClientLibrary::candidateNames(engine);
+    QCOMPARE(names.size(), engine == fb::Engine::Firebird25 ? 2 : 1);
     QTemporaryDir program;
+    const QString folder = fb::ClientLibrary::libraryFolder(program.path(), engine);
+    QVERIFY(QDir().mkpath(folder));
     for (int i : inFolder) {
-        QFile f(program.filePath(names[i]));
+        QFile f(QDir(folder).filePath(names[i]));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    const QString own =
+        fb::ClientLibrary::libraryFolder(QCoreApplication::applicationDirPath(), engine);
     QStringList tried;
-    for (const QString &path : fb::ClientLibrary::candidatePaths(program.path())) {
+    for (const QString &path : fb::ClientLibrary::candidatePaths(program.path(), engine)) {
         const QFileInfo info(path);
         const int index = names.indexOf(info.fileName());
         QVERIFY2(index >= 0, qPrintable(path));
         if (path == names[index])
             tried << QString("system %1").arg(index);
-        else if (info.absolutePath() == QDir(program.path()).absolutePath())
+        else if (info.absolutePath() == QDir(folder).absolutePath())
             tried << QString("folder %1").arg(index);
+        else if (info.absolutePath() == QDir(own).absolutePath())
+            tried << QString("own %1").arg(index);
         else
             QFAIL(qPrintable("tried from elsewhere: " + path));
     }
     QCOMPARE(tried, expected);
+}
+
+namespace {
+
+// The first page of a database file as far as the engine choice reads it.
+QByteArray headerPage(int pageType, int version, int minorBefore12, int minorFrom12)
+{
+    QByteArray page(1024, '\0');
+    page[0] = char(pageType);
+    page[16] = char(0x00); // page size 4096, little-endian
+    page[17] = char(0x10);
+    page[18] = char(version & 0xFF);
+    page[19] = char(version >> 8);
+    page[62] = char(minorBefore12);
+    page[64] = char(minorFrom12);
+    return page;
+}
+
+} // namespace
+
+void TestFirebird::engineForHeader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // "3", "2.5", or the structure the refusal names.
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Firebird 2.5's 11.2") << headerPage(1, 0x800B, 2, 0) << "2.5";
+    QTest::newRow("Firebird 2.1's 11.1") << headerPage(1, 0x800B, 1, 0) << "2.5";
+    QTest::newRow("Firebird 1.5's 10.1") << headerPage(1, 0x800A, 1, 0) << "2.5";
+    QTest::newRow("InterBase's 10, unmarked") << headerPage(1, 0x000A, 0, 0) << "2.5";
+    QTest::newRow("InterBase's 8, unmarked") << headerPage(1, 0x0008, 0, 0) << "2.5";
+    QTest::newRow("Firebird 3's 12.0") << headerPage(1, 0x800C, 0, 0) << "3";
+    QTest::newRow("Firebird 4's 13.0") << headerPage(1, 0x800D, 0, 0) << "13.0 (Firebird 4 or 5)";
+    QTest::newRow("Firebird 5's 13.1") << headerPage(1, 0x800D, 0, 1) << "13.1 (Firebird 4 or 5)";
+    QTest::newRow("a newer structure") << headerPage(1, 0x800E, 0, 0) << "14.0 (a Firebird newer than 5)";
+    QTest::newRow("InterBase's 11, unmarked")
+        << headerPage(1, 0x000B, 0, 0) << "11.0 (InterBase)";
+    QTest::newRow("marked 9, which no Firebird made")
+        << headerPage(1, 0x8009, 0, 0) << "9.0 (an unknown engine)";
+    // Files with no database header go where they went before: Firebird 3 says what they are.
+    QTest::newRow("not a header page") << headerPage(5, 0x800B, 2, 0) << "3";
+    QTest::newRow("too short for a header") << headerPage(1, 0x800B, 2, 0).left(40) << "3";
+    QTest::newRow("empty") << QByteArray() << "3";
+    QTest::newRow("text") << QByteArray("[PRINCIPAL]\r\nPASSWORD=x\r\n").repeated(10) << "3";
+}
+
+// The engine is chosen by the file's header before any engine is loaded; a structure
+// neither engine opens is refused with words a helper understands.
+void TestFirebird::engineForHeader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    ProgramFolder folder;
+    QVERIFY(folder.writeFile("KUVENTA20.GDB", bytes));
+    try {
+        const fb::Engine engine = fb::engineFor(folder.database());
+        QCOMPARE(engine == fb::Engine::Firebird25 ? QString("2.5") : QString("3"), expected);
+    } catch (const fb::Error &e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(expected.contains('('), qPrintable(text));
+        QVERIFY2(text.contains("on-disk structure " + expected), qPrintable(text));
+        QVERIFY2(text.contains("Firebird 2.5 for 10 and 11") && text.contains("Firebird 3 for 12"),
+                 qPrintable(text));
+    }
+    QCOMPARE(fb::engineFor(folder.file("NADA.GDB")), fb::Engine::Firebird3);
+}
+
+// Files made by each engine keep its structure, are opened by it, and either engine serves
+// in one process: the tests make files of both.
+void TestFirebird::filesOfEitherEngine()
+{
+    for (const fb::Engine engine : {fb::Engine::Firebird3, fb::Engine::Firebird25}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("T.GDB");
+        fb::Connection::CreateDatabase(path, "SYSDBA", {}, {}, engine);
+        const auto ods = fb::readOnDiskStructure(path);
+        QVERIFY(ods);
+        QCOMPARE(ods->major, engine == fb::Engine::Firebird25 ? 11 : 12);
+        QCOMPARE(fb::engineFor(path), engine);
+        QCOMPARE(firstRow(path, "SELECT MON$ODS_MAJOR FROM MON$DATABASE"),
+                 QStringList{QString::number(ods->major)});
+        QCOMPARE(fb::readOnDiskStructure(path)->major, ods->major);
+    }
 }
 
 // A folder named with letters Windows' ANSI code page lacks: the engine, which takes names

@@ -768,8 +768,10 @@ void TestRegGenerales::numericTypes()
     QFETCH(int, index);
     QFETCH(QString, picked);
     restartWith(column, declared, value + ", ID_GRUPO = 'XYZ'");
-    const QString select = "SELECT CAST(" + column + " AS VARCHAR(40)), ID_GRUPO, " + column +
-                           " = " + value + " FROM CFG_SISTEMA";
+    // Firebird 2.5 has no boolean to select: the comparison is told as Firebird 3 shows one.
+    const QString select = "SELECT CAST(" + column + " AS VARCHAR(40)) AS V, ID_GRUPO, TRIM(CASE WHEN " +
+                           column + " = " + value +
+                           " THEN 'True' ELSE 'False' END) AS SAME FROM CFG_SISTEMA";
     const QStringList before = firstRow(database(), select);
     QCOMPARE(before.value(2), QString("True"));
     const char *box = column == "CVE_GRADO" ? "cmbGrado" : "cmbTurno";

@@ -143,7 +143,7 @@ void TestStartup::startsOnlyWithDatabase()
     QFETCH(bool, withDatabase);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     if (withDatabase) {
         sampledb::createSample(program.database());
         QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n"));
@@ -183,7 +183,7 @@ void TestStartup::endsCleanlyOnSignals()
     const bool atErrorBox = state == "error box";
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     QStringList before;
     if (!atErrorBox) {
         sampledb::createSample(program.database());
@@ -254,7 +254,7 @@ void TestStartup::badFiles()
     QFETCH(bool, starts);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     const QString db = program.database(), ini = program.file("Config.Ini");
     const bool asOrdinaryUser = database == "read-only" || settings == "unreadable";
 
@@ -398,7 +398,7 @@ void TestStartup::anyAccount()
 
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n"));
     for (const QString &path :
@@ -436,7 +436,9 @@ void TestStartup::anyAccount()
         const QFileInfo locks(runtimeDir + "/firebird");
         QVERIFY(locks.isDir());
         QCOMPARE(locks.ownerId(), account == "nobody" ? uint(Nobody) : 0u);
-        QVERIFY(!QDir(locks.filePath()).isEmpty());
+        // Firebird 2.5's start is refused by the file's lock before its engine makes any.
+        if (testEngine() == fb::Engine::Firebird3)
+            QVERIFY(!QDir(locks.filePath()).isEmpty());
     }
 
     if (!firstAccount.isEmpty()) {
@@ -487,7 +489,7 @@ void TestStartup::commitWithFailingWrite()
     QFETCH(QString, director);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     for (const QString &sql : setup)
         execute(program.database(), sql);
@@ -539,7 +541,7 @@ void TestStartup::fullLockFolder()
     QFETCH(QString, seen);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     const QString full = program.file("full");
     const QString temp = program.file("temp");
@@ -578,7 +580,7 @@ void TestStartup::keepsAnInheritedIgnore()
 {
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     QProcess process;
     process.start("sh", {"-c", "trap '' HUP; exec \"$0\" --stay", exe});
@@ -602,7 +604,7 @@ void TestStartup::passesOverALibraryThatIsNoClient()
 {
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     QVERIFY(QFile::copy(FAULTY_WRITE, program.file("libfbclient.so.2")));
     sampledb::createSample(program.database());
     int exitCode = -1;
@@ -615,7 +617,7 @@ void TestStartup::iconComesAfterFirstPaint()
 {
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
-    QVERIFY(QFile::copy(STARTUP_PROBE, exe));
+    QVERIFY(program.install(STARTUP_PROBE, exe));
     sampledb::createSample(program.database());
     QProcess process;
     process.start(exe, {"--paint"});

@@ -1,5 +1,6 @@
-// Creates the sample database:  makedb <database file> [password]
-// An existing file is left alone, so a teacher's data is never overwritten.
+// Creates the sample database:  makedb [--ods11] <database file> [password]
+// An existing file is left alone, so a teacher's data is never overwritten. With --ods11
+// the file is made by the Firebird 2.5 engine, as the schools' older files were.
 // makedb --ddl prints the configuration table's CREATE TABLE, for databases made by other
 // tools.
 
@@ -17,8 +18,13 @@ int main(int argc, char *argv[])
         std::printf("%s;\n", qPrintable(sampledb::configTableDdl()));
         return 0;
     }
+    if (argc >= 2 && qstrcmp(argv[1], "--ods11") == 0) {
+        sampledb::useEngine(fb::Engine::Firebird25);
+        --argc;
+        ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: makedb <database file> [password]\n");
+        std::fprintf(stderr, "usage: makedb [--ods11] <database file> [password]\n");
         return 2;
     }
     const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();

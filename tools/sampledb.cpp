@@ -4,6 +4,15 @@
 
 namespace sampledb {
 
+namespace {
+fb::Engine creationEngine = fb::Engine::Firebird3;
+} // namespace
+
+void useEngine(const fb::Engine engine)
+{
+    creationEngine = engine;
+}
+
 QString configTableDdl()
 {
     return QStringLiteral("CREATE TABLE CFG_SISTEMA (\n"
@@ -25,7 +34,7 @@ QString configTableDdl()
 
 void createWith(const QString &path, const QStringList &statements, const QByteArray &password)
 {
-    fb::Connection::CreateDatabase(path, "SYSDBA", password);
+    fb::Connection::CreateDatabase(path, "SYSDBA", password, {}, creationEngine);
     fb::Connection db;
     db.DatabaseName = path;
     db.UserName = "SYSDBA";

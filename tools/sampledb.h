@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fbengine.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,10 @@
 // Builds database files with the configuration table: the sample beside the program and
 // the fixtures of the tests.
 namespace sampledb {
+
+// The engine new files are made with, and so their on-disk structure: Firebird 3's
+// until another is named.
+void useEngine(fb::Engine engine);
 
 // CREATE TABLE CFG_SISTEMA with the columns and types the program relies on.
 QString configTableDdl();

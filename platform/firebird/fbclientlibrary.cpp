@@ -1,11 +1,14 @@
 #include "fbclientlibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QTemporaryFile>
+
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -31,16 +34,26 @@ void closeLibrary(void *handle)
 #endif
 }
 
-void *openLibrary(const QString &path)
+// The library, or nothing with why it did not load in 'why'.
+void *openLibrary(const QString &path, std::string &why)
 {
 #ifdef Q_OS_WIN
     // An empty DLL directory takes the current folder out of the search order.
     static const bool noCurrentFolder = SetDllDirectoryW(L"");
     Q_UNUSED(noCurrentFolder);
-    return LoadLibraryW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()));
+    // A library in a folder of its own finds the libraries it imports beside itself.
+    const QString native = QDir::toNativeSeparators(path);
+    void *handle = LoadLibraryExW(reinterpret_cast<const wchar_t *>(native.utf16()), nullptr,
+                                  QDir::isAbsolutePath(path) ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+    if (!handle)
+        why = native.toStdString() + ": Windows error " + std::to_string(GetLastError());
+    return handle;
 #else
     // A plain name makes dlopen search the system's places only, never the working folder.
-    return dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        why = dlerror();
+    return handle;
 #endif
 }
 
@@ -120,24 +133,44 @@ void useOwnLockFolder()
 #endif
 }
 
-// A copy of our own must not take its engine and configuration from an installed server's
-// folder, whatever the machine's FIREBIRD says. Set before the library loads.
-void useEngineBeside(const QString &programFolder)
+// The machine's own FIREBIRD, as the process started with it, for a library the system's
+// search finds: an engine of ours named in it before must not become another's root.
+std::optional<QByteArray> machineRoot()
 {
-    const QString root = ClientLibrary::engineRoot(programFolder);
+    static const std::optional<QByteArray> value =
+        qEnvironmentVariableIsSet("FIREBIRD") ? std::optional(qgetenv("FIREBIRD")) : std::nullopt;
+    return value;
+}
+
+void setRoot(const std::optional<QByteArray> &value)
+{
+    // Never set twice to the same: once other threads run, changing the environment is
+    // unsafe. Only a process that loads both engines, the tests', changes it once more.
+    if (!value) {
+        if (qEnvironmentVariableIsSet("FIREBIRD"))
+            qunsetenv("FIREBIRD");
+    } else if (!qEnvironmentVariableIsSet("FIREBIRD") || qgetenv("FIREBIRD") != *value) {
+        qputenv("FIREBIRD", *value);
+    }
+}
+
+// A copy of our own must not take its engine and configuration from an installed server's
+// folder, whatever the machine's FIREBIRD says; a library of the system's takes the
+// machine's. Set before the library loads.
+void useRootFor(const QString &library, const Engine engine)
+{
+    machineRoot();
+    if (!QDir::isAbsolutePath(library)) {
+        setRoot(machineRoot());
+        return;
+    }
+    const QString root = ClientLibrary::engineRoot(QFileInfo(library).path(), engine);
     if (root.isEmpty())
         return;
-    // Never set twice: once other threads run, changing the environment is unsafe.
     // A folder the engine cannot be told of: the client library then takes its own folder,
     // the program's, as the root.
     const QByteArray value = ClientLibrary::engineFileName(root);
-    if (value.isEmpty()) {
-        if (qEnvironmentVariableIsSet("FIREBIRD"))
-            qunsetenv("FIREBIRD");
-        return;
-    }
-    if (qgetenv("FIREBIRD") != value)
-        qputenv("FIREBIRD", value);
+    setRoot(value.isEmpty() ? std::nullopt : std::optional(value));
 }
 
 } // namespace
@@ -162,12 +195,15 @@ QByteArray ClientLibrary::engineFileName(const QString &path)
 #endif
 }
 
-QString ClientLibrary::engineRoot(const QString &programFolder)
+QString ClientLibrary::engineRoot(const QString &libraryFolder, const Engine engine)
 {
-    if (programFolder.isEmpty())
+    if (libraryFolder.isEmpty())
         return {};
-    const QDir folder(programFolder);
-    for (const QString &root : {folder.filePath(QStringLiteral("firebird")), folder.path()})
+    const QDir folder(libraryFolder);
+    QStringList roots{folder.path()};
+    if (engine == Engine::Firebird3)
+        roots.prepend(folder.filePath(QStringLiteral("firebird")));
+    for (const QString &root : std::as_const(roots))
         if (QFile::exists(QDir(root).filePath(QStringLiteral("firebird.conf"))))
             return QDir::cleanPath(QDir(root).absolutePath());
     return {};
@@ -227,29 +263,48 @@ QString ClientLibrary::lockFolder(const QByteArray &runtimeDir, const QString &t
 #endif
 }
 
-QStringList ClientLibrary::candidateNames()
+QStringList ClientLibrary::candidateNames(const Engine engine)
 {
+    // The names each engine's library has had, newest first. The embedded engine of 2.5
+    // comes first for its files; Firebird 3 has only its client.
 #ifdef Q_OS_WIN
-    return {QStringLiteral("fbembed.dll"), QStringLiteral("fbclient.dll"),
-            QStringLiteral("gds32.dll")};
+    if (engine == Engine::Firebird25)
+        return {QStringLiteral("fbembed.dll"), QStringLiteral("gds32.dll")};
+    return {QStringLiteral("fbclient.dll")};
 #else
-    // Firebird 3's client first: the 2.5 embedded engine cannot open the database's
-    // on-disk structure.
-    return {QStringLiteral("libfbclient.so.2"), QStringLiteral("libfbembed.so.2.5"),
-            QStringLiteral("libgds.so.0")};
+    if (engine == Engine::Firebird25)
+        return {QStringLiteral("libfbembed.so.2.5"), QStringLiteral("libgds.so.0")};
+    return {QStringLiteral("libfbclient.so.2")};
 #endif
 }
 
-QStringList ClientLibrary::candidatePaths(const QString &programFolder)
+QString ClientLibrary::libraryFolder(const QString &programFolder, const Engine engine)
+{
+    if (programFolder.isEmpty() || engine == Engine::Firebird3)
+        return programFolder;
+    return QDir(programFolder).filePath(QStringLiteral("firebird-2.5"));
+}
+
+QStringList ClientLibrary::candidatePaths(const QString &programFolder, const Engine engine)
 {
     // Every name in the program's own folder before any through the system's search: an
-    // older engine on the system's path cannot open the program's database.
-    QStringList paths;
+    // older engine on the system's path cannot open the program's database. The
+    // executable's folder holds the engines of programs and tools that keep their data
+    // elsewhere.
+    QStringList folders;
     if (!programFolder.isEmpty())
-        for (const QString &name : candidateNames())
-            if (const QString path = QDir(programFolder).filePath(name); QFile::exists(path))
+        folders << QDir(programFolder).absolutePath();
+    if (QCoreApplication::instance())
+        if (const QString own = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+            !folders.contains(own))
+            folders << own;
+    QStringList paths;
+    for (const QString &folder : std::as_const(folders))
+        for (const QString &name : candidateNames(engine))
+            if (const QString path = QDir(libraryFolder(folder, engine)).filePath(name);
+                QFile::exists(path))
                 paths << path;
-    return paths + candidateNames();
+    return paths + candidateNames(engine);
 }
 
 namespace {
@@ -264,40 +319,46 @@ void ClientLibrary::shutdownLoaded()
         lib->fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
-std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programFolder)
+std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programFolder,
+                                                         const Engine engine)
 {
     QMutexLocker lock(&loadedMutex);
     auto &loaded = loadedLibraries;
-    if (auto it = loaded.constFind(programFolder); it != loaded.cend())
+    const QString key = programFolder + QLatin1Char('\n') + QLatin1String(engineName(engine));
+    if (auto it = loaded.constFind(key); it != loaded.cend())
         return *it;
 
     useOwnLockFolder();
-    for (const QString &path : candidatePaths(programFolder)) {
-        if (QDir::isAbsolutePath(path))
-            useEngineBeside(programFolder);
-        void *handle = openLibrary(path);
-        if (!handle)
-            continue;
+    std::string tried;
+    for (const QString &path : candidatePaths(programFolder, engine)) {
+        useRootFor(path, engine);
+        std::string why;
+        void *handle = openLibrary(path, why);
         std::shared_ptr<const ClientLibrary> lib;
         try {
-            lib.reset(new ClientLibrary(handle, path));
-        } catch (const Error &) {
+            if (handle)
+                lib.reset(new ClientLibrary(handle, path, engine));
+        } catch (const Error &e) {
             // Not the client library we need (an entry point missing): the next one.
             closeLibrary(handle);
+            why = e.what();
+        }
+        if (!lib) {
+            tried += (tried.empty() ? "" : "; ") + why;
             continue;
         }
         ISC_STATUS_ARRAY status;
         lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
         lib->check(status);
-        loaded.insert(programFolder, lib);
+        loaded.insert(key, lib);
         return lib;
     }
-    throw Error("no Firebird client library could be loaded (tried " +
-                candidateNames().join(QStringLiteral(", ")).toStdString() + ")");
+    throw Error(std::string("the ") + engineName(engine) +
+                " engine, the one for this file, could not be loaded (" + tried + ")");
 }
 
-ClientLibrary::ClientLibrary(void *handle, QString fileName)
-    : m_handle(handle), m_fileName(std::move(fileName))
+ClientLibrary::ClientLibrary(void *handle, QString fileName, const Engine engine)
+    : m_handle(handle), m_fileName(std::move(fileName)), m_engine(engine)
 {
 #define FB_RESOLVE(name) name = reinterpret_cast<decltype(name)>(resolve(#name));
     FB_RESOLVE(isc_attach_database)

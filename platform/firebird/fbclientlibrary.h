@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fbengine.h"
 #include "fberror.h"
 
 #include <QString>
@@ -16,20 +17,28 @@ namespace fb {
 class ClientLibrary
 {
 public:
-    // Tries candidatePaths() in order; the current working folder is never searched. A copy
-    // in programFolder is told that its engine's files are there too (engineRoot()).
-    static std::shared_ptr<const ClientLibrary> load(const QString &programFolder);
+    // The library of that engine, trying candidatePaths() in order; the current working
+    // folder is never searched, and no other engine is ever taken instead. A copy in a
+    // folder of ours is told that its engine's files are there too (engineRoot()).
+    static std::shared_ptr<const ClientLibrary> load(const QString &programFolder,
+                                                     Engine engine = Engine::Firebird3);
     // Shuts down the engine of every library loaded; each stays loaded, of no more use.
     static void shutdownLoaded();
-    static QStringList candidateNames();
-    // Each of candidateNames() that programFolder holds, in that order, then every name
+    static QStringList candidateNames(Engine engine = Engine::Firebird3);
+    // Where a folder of ours keeps the engine's library: Firebird 3's beside the program,
+    // Firebird 2.5's with all its files in a subfolder of its own, "firebird-2.5" (the two
+    // engines' files have the same names).
+    static QString libraryFolder(const QString &programFolder, Engine engine);
+    // Each of candidateNames() that the library folder of programFolder holds, in that order,
+    // then those of the executable's own folder when that is another, then every name
     // bare, for the system's own search.
-    static QStringList candidatePaths(const QString &programFolder);
+    static QStringList candidatePaths(const QString &programFolder,
+                                      Engine engine = Engine::Firebird3);
 
     // The folder with the engine's own files (firebird.conf, plugins, messages) that goes
-    // with a client library in programFolder: its subfolder "firebird", else the folder
-    // itself; empty when neither has them.
-    static QString engineRoot(const QString &programFolder);
+    // with a client library in folder: for Firebird 3 its subfolder "firebird", else the
+    // folder itself; empty when neither has them. Firebird 2.5's are beside its library.
+    static QString engineRoot(const QString &folder, Engine engine = Engine::Firebird3);
 
     // The bytes by which the engine finds an existing file or folder: on Windows in the ANSI
     // code page, by the short (8.3) name when that code page lacks a letter of the long
@@ -47,6 +56,7 @@ public:
                               unsigned uid);
 
     const QString &fileName() const { return m_fileName; }
+    Engine engine() const { return m_engine; }
 
     // Throws Error with the library's text when the status vector holds an error.
     void check(const ISC_STATUS *status) const;
@@ -77,11 +87,12 @@ public:
 #undef FB_ENTRY
 
 private:
-    explicit ClientLibrary(void *handle, QString fileName);
+    explicit ClientLibrary(void *handle, QString fileName, Engine engine);
     void *resolve(const char *name) const;
 
     void *m_handle;
     QString m_fileName;
+    Engine m_engine;
 };
 
 } // namespace fb

@@ -95,7 +95,7 @@ struct Connection::Transliteration {
 namespace {
 
 // The one column V of a statement given the one parameter T, in a transaction of its own;
-// nothing when the engine refuses.
+// nothing when there is no row. Throws with the engine's words when it refuses.
 std::optional<QByteArray> engineValue(Connection &db, Transaction &tr, const QString &sql,
                                       const QByteArray &bytes, int charset)
 {
@@ -116,8 +116,19 @@ std::optional<QByteArray> engineValue(Connection &db, Transaction &tr, const QSt
             tr.Rollback();
         } catch (const Error &) {
         }
-        return std::nullopt;
+        throw;
     }
+}
+
+// Bytes from one set to another, said in the statement itself: Firebird 2.5's client
+// sends a parameter's text without its set, and the engine takes bytes as OCTETS as they
+// are, in either engine.
+QString recoding(const QByteArray &from, const QByteArray &to)
+{
+    return QStringLiteral("SELECT CAST(CAST(CAST(:T AS VARCHAR(8191) CHARACTER SET OCTETS) AS "
+                          "VARCHAR(8191) CHARACTER SET %1) AS VARCHAR(8191) CHARACTER SET %2) "
+                          "AS V FROM RDB$DATABASE")
+        .arg(QString::fromLatin1(from), QString::fromLatin1(to));
 }
 
 } // namespace
@@ -129,6 +140,29 @@ Connection::Transliteration &Connection::transliteration()
     return *m_transliteration;
 }
 
+QByteArray Connection::charsetName(const int charset)
+{
+    Transliteration &t = transliteration();
+    if (const auto it = t.names.constFind(charset); it != t.names.cend())
+        return *it;
+    QByteArray name;
+    try {
+        name = engineValue(*this, t.transaction,
+                           QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
+                                          "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
+                                          "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
+                           QByteArray::number(charset), Param::Text)
+                   .value_or(QByteArray());
+    } catch (const Error &) {
+    }
+    // A name from the database's own catalogue, used only when it is a plain one.
+    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    if (!plain.match(QString::fromLatin1(name)).hasMatch())
+        name.clear();
+    t.names.insert(charset, name);
+    return name;
+}
+
 QString Connection::textOf(const QByteArray &bytes, int charset)
 {
     if (charset::decodesNatively(charset) || !Connected())
@@ -137,11 +171,13 @@ QString Connection::textOf(const QByteArray &bytes, int charset)
     const QPair<int, QByteArray> key(charset, bytes);
     if (const auto it = t.texts.constFind(key); it != t.texts.cend())
         return *it;
-    const auto utf8 = engineValue(
-        *this, t.transaction,
-        QStringLiteral(
-            "SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET UTF8) AS V FROM RDB$DATABASE"),
-        bytes, charset);
+    std::optional<QByteArray> utf8;
+    if (const QByteArray name = charsetName(charset); !name.isEmpty())
+        try {
+            utf8 = engineValue(*this, t.transaction, recoding(name, "UTF8"), bytes,
+                               charset::Octets);
+        } catch (const Error &) {
+        }
     const QString text = utf8 ? QString::fromUtf8(*utf8) : charset::decode(bytes, charset);
     t.texts.insert(key, text);
     return text;
@@ -159,29 +195,28 @@ bool Connection::holds(const QString &text, int charset)
     const QPair<int, QString> key(charset, text);
     if (const auto it = t.held.constFind(key); it != t.held.cend())
         return *it;
-    if (!t.names.contains(charset))
-        t.names.insert(
-            charset,
-            engineValue(*this, t.transaction,
-                        QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
-                                       "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
-                                       "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
-                        QByteArray::number(charset), Param::Text)
-                .value_or(QByteArray()));
-    const QByteArray name = t.names.value(charset);
-    // A name from the database's own catalogue, used only when it is a plain one.
-    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
-    if (!plain.match(QString::fromLatin1(name)).hasMatch())
+    const QByteArray name = charsetName(charset);
+    if (name.isEmpty())
         return true;
-    const bool held =
-        engineValue(*this, t.transaction,
-                    QStringLiteral("SELECT CAST(:T AS VARCHAR(8191) CHARACTER SET %1) AS V FROM "
-                                   "RDB$DATABASE")
-                        .arg(QString::fromLatin1(name)),
-                    text.toUtf8(), Param::Text)
-            .has_value();
+    bool held = true;
+    try {
+        engineValue(*this, t.transaction, recoding("UTF8", name), text.toUtf8(), charset::Octets);
+    } catch (const Error &) {
+        held = false;
+    }
     t.held.insert(key, held);
     return held;
+}
+
+QByteArray Connection::recode(const QByteArray &bytes, const int from, const int to)
+{
+    const QByteArray fromName = charsetName(from), toName = charsetName(to);
+    if (fromName.isEmpty() || toName.isEmpty())
+        throw Error("character set " + std::to_string(fromName.isEmpty() ? from : to) +
+                    " is not known to the database");
+    return engineValue(*this, transliteration().transaction, recoding(fromName, toName), bytes,
+                       charset::Octets)
+        .value_or(QByteArray());
 }
 
 Connection::~Connection()
@@ -219,13 +254,15 @@ void Connection::setConnected(bool connected)
         ISC_STATUS_ARRAY status;
         m_client->isc_detach_database(status, &m_db);
         m_db = 0; // the handle is gone whatever the engine says
+        m_fileLock.reset();
         if (failure)
             std::rethrow_exception(failure);
         m_client->check(status);
         return;
     }
 
-    m_client = ClientLibrary::load(m_programFolder);
+    // The engine made for the file's on-disk structure, read before any engine is loaded.
+    m_client = ClientLibrary::load(m_programFolder, engineFor(DatabaseName));
     QByteArray dpb(1, char(isc_dpb_version1));
     appendDpb(dpb, isc_dpb_user_name, UserName);
     if (!Password.isEmpty())
@@ -240,6 +277,9 @@ void Connection::setConnected(bool connected)
         appendDpb(dpb, isc_dpb_utf8_filename, {});
     }
 #endif
+    std::unique_ptr<FileLock> fileLock;
+    if (m_client->engine() == Engine::Firebird25)
+        fileLock = std::make_unique<FileLock>(DatabaseName);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     {
@@ -249,6 +289,7 @@ void Connection::setConnected(bool connected)
     }
     m_client->check(status);
     m_db = db;
+    m_fileLock = std::move(fileLock);
 
     const char item = isc_info_db_sql_dialect;
     char reply[16] = {};
@@ -262,9 +303,10 @@ void Connection::setConnected(bool connected)
 }
 
 void Connection::CreateDatabase(const QString &path, const QByteArray &user,
-                                const QByteArray &password, const QString &programFolder)
+                                const QByteArray &password, const QString &programFolder,
+                                const Engine engine)
 {
-    auto client = ClientLibrary::load(programFolder);
+    auto client = ClientLibrary::load(programFolder, engine);
     auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
     QByteArray sql = "CREATE DATABASE " + quoted(newFileName(path)) + " USER " + quoted(user);
     if (!password.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbclientlibrary.h"
+#include "fbfilelock.h"
 #include "formatsettings.h"
 
 #include <QByteArray>
@@ -36,9 +37,11 @@ public:
     void Open() { setConnected(true); }
     void Close() { setConnected(false); }
 
-    // Creates a new, empty database file (dialect 3, no default character set).
+    // Creates a new, empty database file (dialect 3, no default character set), in the
+    // on-disk structure of the engine: an attachment then opens it with the same one.
     static void CreateDatabase(const QString &path, const QByteArray &user,
-                               const QByteArray &password, const QString &programFolder = {});
+                               const QByteArray &password, const QString &programFolder = {},
+                               Engine engine = Engine::Firebird3);
 
     // The letters of bytes in a column's character set: read here for the sets this program
     // knows, by the engine for the others (as charset::decode when the engine cannot).
@@ -46,6 +49,9 @@ public:
     // Whether a column in the character set can hold every letter of the text; true for
     // columns that are not text, and where the engine cannot tell.
     bool holds(const QString &text, int charset);
+    // The bytes of set 'from' in set 'to', as the engine transliterates them; throws Error
+    // with the engine's words when 'to' lacks one of the letters.
+    QByteArray recode(const QByteArray &bytes, int from, int to);
 
     // For the layer's own classes.
     const ClientLibrary &client() const;
@@ -57,12 +63,15 @@ private:
     QString m_programFolder;
     std::shared_ptr<const ClientLibrary> m_client;
     isc_db_handle m_db = 0;
+    std::unique_ptr<FileLock> m_fileLock; // while an engine that does not lock it is attached
     unsigned short m_dialect = 3;
     QList<Transaction *> m_transactions;
     // The engine's reading of other character sets, in a transaction of its own; made when
     // first needed, dropped before the attachment is.
     struct Transliteration;
     Transliteration &transliteration();
+    // The set's name, as the database's catalogue has it; empty when it is not a plain one.
+    QByteArray charsetName(int charset);
     std::unique_ptr<Transliteration> m_transliteration;
 };
 

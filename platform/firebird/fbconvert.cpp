@@ -13,7 +13,7 @@ namespace fb::convert {
 namespace {
 
 // A text parameter for a text column, in the character set it goes as.
-void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
+void textFor(XSQLVAR &var, const Param &param, QByteArray &buf, const Recode &recode)
 {
     const int column = var.sqlsubtype & 0xFF;
     // Bytes as read go back in their own set; her text in the set text::inColumnSet says.
@@ -24,6 +24,11 @@ void textFor(XSQLVAR &var, const Param &param, QByteArray &buf)
         text::Sent own = text::inColumnSet(buf, column);
         buf = std::move(own.bytes);
         sent = own.charset;
+    }
+    // A client that cannot say the set gets the column's own bytes, made by the engine.
+    if (recode && sent != column && !charset::holdsBytes(column) && !charset::holdsBytes(sent)) {
+        buf = recode(buf, sent, column);
+        sent = column;
     }
     if (text::stopsAtSize(var.sqltype) && var.sqllen > 0) {
         bool cutsLetter = false;
@@ -100,7 +105,7 @@ QString scaled(qint64 v, short scale)
 }
 
 void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &formats,
-                 QByteArray &buf)
+                 QByteArray &buf, const Recode &recode)
 {
     const short type = var.sqltype & ~1;
     if (param.IsNull()) {
@@ -115,7 +120,7 @@ void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &fo
                                                              : short(charset::None);
             var.sqltype = SQL_VARYING;
         }
-        textFor(var, param, buf);
+        textFor(var, param, buf, recode);
     } else if ((type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) && var.sqlscale == 0) {
         // Read here, as a decimal integer, so that "" or "3A" fail the same way everywhere.
         const auto v = param.dateTime() ? std::nullopt : parseDecimal(param.bytes());
@@ -149,7 +154,7 @@ void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &fo
                                           : param.AsString());
         var.sqlsubtype = charset::Utf8;
         var.sqllen = 0;
-        textFor(var, text, buf);
+        textFor(var, text, buf, {});
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <ibase.h>
 
+#include <functional>
 #include <optional>
 
 // Between the engine's buffers and the program's text, numbers and dates: what a statement
@@ -41,8 +42,11 @@ QString columnText(const QByteArray &data, short type, short scale,
 // described: null, text (by the rules of fbtext.h), a decimal integer, a date and time
 // (read with 'formats' when given as text), or text for the engine to convert. Throws where
 // the value cannot be converted.
+// 'recode', when given, turns bytes of one set into another's: for a client that sends text
+// without its set (Firebird 2.5's), where the engine takes every text as the column's own.
+using Recode = std::function<QByteArray(const QByteArray &bytes, int from, int to)>;
 void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &formats,
-                 QByteArray &buffer);
+                 QByteArray &buffer, const Recode &recode = {});
 
 } // namespace convert
 } // namespace fb

@@ -390,6 +390,11 @@ void Query::execute(bool fetchFirst)
     const ClientLibrary &api = m_database->client();
 
     const int inputs = m_input->sqld;
+    convert::Recode recode;
+    if (api.engine() == Engine::Firebird25)
+        recode = [db = m_database](const QByteArray &bytes, int from, int to) {
+            return db->recode(bytes, from, to);
+        };
     QList<QByteArray> buffers(inputs);
     QList<ISC_SHORT> indicators(inputs, 0);
     for (int i = 0; i < inputs; ++i) {
@@ -397,7 +402,7 @@ void Query::execute(bool fetchFirst)
         var = m_inputDescribed[i];
         var.sqlind = &indicators[i];
         convert::toParameter(var, ParamByName(m_parsed.markerNames[i]), m_database->FormatSettings,
-                             buffers[i]);
+                             buffers[i], recode);
         if (buffers[i].isEmpty())
             buffers[i].resize(1); // sqldata must point somewhere even for an empty text
         var.sqldata = buffers[i].data();
