@@ -141,15 +141,38 @@ int main(int argc, char *argv[])
                     {"floor: empty process under Wine", to + "floor_empty.exe", {}, true}};
     }
 
-    for (Target &t : targets) // warm the caches once, uncounted
-        runOnce(t);
+    // The same program on a school's older file, which its Firebird 2.5 engine opens: a
+    // folder of its own, with that engine beside the program as the teacher's folder has it.
+    QTemporaryDir olderDir;
+    const QString older = olderDir.path() + '/';
+    sampledb::useEngine(fb::Engine::Firebird25);
+    sampledb::createSample(older + "KUVENTA20.GDB");
+    sampledb::useEngine(fb::Engine::Firebird3);
+    QFile::copy(folder + "Config.Ini", older + "Config.Ini");
+    QFile::copy(bin + "startup_target", older + "startup_target");
+    QFile::link(bin + "firebird-2.5", older + "firebird-2.5");
+    Target olderFile{"program on an older file (2.5)", older + "startup_target", {}};
+    std::vector<Target *> all;
+    for (Target &t : targets)
+        all.push_back(&t);
+    all.push_back(&olderFile);
+
+    for (Target *t : all) // warm the caches once, uncounted
+        runOnce(*t);
     for (int i = 0; i < runs; ++i)
-        for (Target &t : targets)
-            t.ms << runOnce(t);
+        for (Target *t : all)
+            t->ms << runOnce(*t);
 
     std::printf("%d runs each, interleaved; %s\n", runs,
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X server");
     report("Linux", targets.constData(), runs);
+    QList<double> ratio;
+    for (int i = 0; i < runs; ++i)
+        ratio << olderFile.ms[i] / targets[0].ms[i];
+    std::printf("%-34s %10.1f %10.1f\n", olderFile.label, median(olderFile.ms),
+                minimum(olderFile.ms));
+    std::printf("older file / Firebird 3 file, run by run: %.2f median, %.2f min\n",
+                median(ratio), minimum(ratio));
     if (targets.size() > 4)
         report("Windows, under Wine", targets.constData() + 4, runs);
     if (!windowsBuild.isEmpty())

@@ -3,6 +3,7 @@
 #include "u_datos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -92,21 +93,34 @@ void TestDatos::failuresShowOneBox_data()
     QTest::addColumn<QByteArray>("rawFile");      // written instead of a database
     QTest::addColumn<bool>("settingsUnreadable"); // Config.Ini is there but no file to read
     addConnectingWays();
+    QTest::addColumn<QString>("cause"); // what the log line must say, where it matters
 
     const QStringList good{sampledb::configTableDdl(),
                            "INSERT INTO CFG_SISTEMA VALUES " + rowValues("'A'", "'B'")};
     QString withoutIdGrupo = sampledb::configTableDdl();
     withoutIdGrupo.replace(",\n  ID_GRUPO CHAR(3)", "");
+    // The header page of a file a newer engine made: structure 13, as Firebird 4 and 5 make.
+    QByteArray newer(8192, '\0');
+    newer[0] = 1;
+    newer[17] = 0x20;
+    newer[18] = 0x0D;
+    newer[19] = char(0x80);
     for (bool inBackground : {false, true}) {
         const char *way = inBackground ? ", begun on a thread" : "";
-        QTest::addRow("missing file%s", way) << QStringList() << QByteArray() << false << inBackground;
+        QTest::addRow("missing file%s", way)
+            << QStringList() << QByteArray() << false << inBackground << QString();
         QTest::addRow("not a database%s", way)
-            << QStringList() << QByteArray(8192, 'x') << false << inBackground;
+            << QStringList() << QByteArray(8192, 'x') << false << inBackground << QString();
         QTest::addRow("no configuration table%s", way)
-            << QStringList{"CREATE TABLE OTRA (A INTEGER)"} << QByteArray() << false << inBackground;
+            << QStringList{"CREATE TABLE OTRA (A INTEGER)"} << QByteArray() << false << inBackground
+            << QString();
         QTest::addRow("table without ID_GRUPO%s", way)
-            << QStringList{withoutIdGrupo} << QByteArray() << false << inBackground;
-        QTest::addRow("unreadable Config.Ini%s", way) << good << QByteArray() << true << inBackground;
+            << QStringList{withoutIdGrupo} << QByteArray() << false << inBackground << QString();
+        QTest::addRow("unreadable Config.Ini%s", way)
+            << good << QByteArray() << true << inBackground << QString();
+        QTest::addRow("a file of Firebird 4 or 5%s", way)
+            << QStringList() << newer << false << inBackground
+            << "on-disk structure 13.0 (Firebird 4 or 5), which no engine of this program opens";
     }
 }
 
@@ -116,6 +130,7 @@ void TestDatos::failuresShowOneBox()
     QFETCH(QByteArray, rawFile);
     QFETCH(bool, settingsUnreadable);
     QFETCH(bool, inBackground);
+    QFETCH(QString, cause);
     ProgramFolder folder;
     if (!statements.isEmpty())
         sampledb::createWith(folder.database(), statements);
@@ -133,6 +148,12 @@ void TestDatos::failuresShowOneBox()
     QCOMPARE(box.caption, QString("Error"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    if (!cause.isEmpty()) {
+        QFile log(folder.file("KUVENTA20Lite.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString line = QString::fromUtf8(log.readAll());
+        QVERIFY2(line.contains(folder.database() + ": ") && line.contains(cause), qPrintable(line));
+    }
 }
 
 void TestDatos::extraColumnsIgnored()

@@ -516,6 +516,11 @@ void TestRegGenerales::registersEveryColumn()
     QCOMPARE(mainWindow()->escuela(), QString("ESCUELA NIÑOS HÉROES"));
     QTRY_VERIFY(w.isNull()); // closed and freed
     QVERIFY(d_datos->sqlSistema.Active());
+    // The file keeps the structure of the engine that made it: an older one is never
+    // converted, so the school's other programs still open it.
+    const auto ods = fb::readOnDiskStructure(database());
+    QVERIFY(ods);
+    QCOMPARE(ods->major, testEngine() == fb::Engine::Firebird25 ? 11 : 12);
 
     TfrmReg_Generales *next = openWindow();
     QVERIFY(next);

@@ -42,6 +42,7 @@ private slots:
     void fullLockFolder();
     void keepsAnInheritedIgnore();
     void passesOverALibraryThatIsNoClient();
+    void olderFileWithoutItsEngine();
     void iconComesAfterFirstPaint();
 };
 
@@ -613,6 +614,29 @@ void TestStartup::passesOverALibraryThatIsNoClient()
 }
 
 // Decoding the icon waits for the first paint, and the icon comes with all its sizes.
+// An older file in a folder without the engine that opens it: the box, the cause in the
+// log, and no other engine tried in its place.
+void TestStartup::olderFileWithoutItsEngine()
+{
+    if (testEngine() == fb::Engine::Firebird25)
+        QSKIP("the Firebird 3 run makes the older file itself");
+    ProgramFolder program;
+    const QString exe = program.file("KUVENTA20Lite");
+    QVERIFY(program.install(STARTUP_PROBE, exe));
+    sampledb::useEngine(fb::Engine::Firebird25);
+    sampledb::createSample(program.database());
+    sampledb::useEngine(fb::Engine::Firebird3);
+    const QByteArray before = contents(program.database());
+    int exitCode = -1;
+    QCOMPARE(runProbe(exe, "root", exitCode), Refused);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(contents(program.database()) == before);
+    const QByteArray log = contents(program.file("KUVENTA20Lite.log"));
+    QVERIFY2(log.contains("the Firebird 2.5 engine, the one for this file, could not be loaded"),
+             log.constData());
+    QVERIFY2(!log.contains("on-disk structure") && !log.contains("libfbclient"), log.constData());
+}
+
 void TestStartup::iconComesAfterFirstPaint()
 {
     ProgramFolder program;
