@@ -10,7 +10,8 @@
 # answered by "El registro de datos fue EXITOSO", read back from the file as bytes; the
 # student window opened without a missing accessible child; and end with status 0 on
 # SIGTERM. The same check on a copy of the folder whose database refuses the update must
-# fail on the registration, or the check is no check. Needs root (for the namespace); run
+# fail on the registration, or the check is no check; and on a copy holding an older file
+# made by Firebird 2.5, which opens with the folder's 2.5 engine and keeps its structure. Needs root (for the namespace); run
 # scripts/bundle.sh first. Leaves nothing behind outside its own temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,11 +74,18 @@ SESSION
 
 # Runs FOLDER's program in a namespace where the system's libraries are hidden, as nobody,
 # with the state in STATE; 0 when everything held, 3 when only the registration failed.
+# The engine its database needs is loaded, and not the other: Firebird 3's by default,
+# Firebird 2.5's with ENGINE 2.5.
 run_folder() {
     folder=$1 s=$2
+    if [ "${3:-}" = 2.5 ]; then
+        engine_libraries=libfbembed other_engine="libfbclient libEngine12"
+    else
+        engine_libraries="libfbclient libEngine12 libtommath" other_engine=libfbembed
+    fi
     mkdir "$s"
     chown nobody:nogroup "$s"
-    export folder work school s cycle director
+    export folder work school s cycle director engine_libraries other_engine
     unshare --mount --propagation private bash -euo pipefail -c '
         arch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
         libs=/usr/lib/$arch
@@ -120,11 +128,14 @@ run_folder() {
         fi
         maps=$(awk "{print \$6}" /proc/$pid/maps | grep "\.so" | sort -u)
         echo "$maps" > "$work/maps.txt"
-        for name in libQt6Core libQt6Gui libQt6Widgets libQt6XcbQpa libqxcb libfbclient \
-                    libEngine12 libicuuc libicui18n libicudata libtommath; do
+        for name in libQt6Core libQt6Gui libQt6Widgets libQt6XcbQpa libqxcb libicuuc libicui18n \
+                    libicudata $engine_libraries; do
             echo "$maps" | grep -q "/$name[.-]" || { echo "$name was not loaded" >&2; status=1; }
         done
-        strays=$(echo "$maps" | grep -E "/lib(Qt6|qxcb|qoffscreen|fbclient|Engine12|fbintl|icu|tommath|ib_util)" |
+        for name in $other_engine; do
+            ! echo "$maps" | grep -q "/$name[.-]" || { echo "$name was loaded too" >&2; status=1; }
+        done
+        strays=$(echo "$maps" | grep -E "/lib(Qt6|qxcb|qoffscreen|fbclient|fbembed|Engine12|fbintl|icu|tommath|ib_util)" |
                  grep -v "^$folder/" || true)
         if [ -n "$strays" ]; then
             echo "loaded from outside the folder:" >&2; echo "$strays" >&2; status=1
@@ -185,6 +196,29 @@ fi
 echo "portable folder: the check fails on a folder whose registration fails, as it must:" \
     "$(grep "the registration's box" "$work/broken.txt" | head -1)"
 folder=$work/home/KUVENTA20Lite
+
+# A school's older file, made by Firebird 2.5 (on-disk structure 11): it opens with the
+# folder's 2.5 engine, registers, and stays a file of that structure that 2.5 validates.
+old=$work/home/old
+setpriv --reuid=nobody --regid=nogroup --clear-groups cp -a "$folder" "$old"
+rm "$old/KUVENTA20.GDB"
+FIREBIRD_LOCK=$work/locks build/tools/makedb --ods11 "$old/KUVENTA20.GDB" > /dev/null
+chown nobody:nogroup "$old/KUVENTA20.GDB"
+ods() { od -An -j18 -N2 -tx1 "$1" | tr -d ' '; }
+[ "$(ods "$old/KUVENTA20.GDB")" = 0b80 ] || { echo "the older file is not of structure 11" >&2; exit 1; }
+run_folder "$old" "$work/s3" 2.5
+tools25=$(scripts/firebird-2.5.sh ${KUVENTA_FIREBIRD25_ARCHIVE:+"$KUVENTA_FIREBIRD25_ARCHIVE"})/tools
+isql25() { FIREBIRD=$old/firebird-2.5 FIREBIRD_LOCK=$work/locks "$tools25/isql" -b -q "$@"; }
+row=$(printf "CONNECT '%s' USER 'SYSDBA';\nSET LIST ON;\nSELECT CAST(CICLO AS VARCHAR(40) CHARACTER SET OCTETS) AS C, CAST(NOM_DIRECTOR AS VARCHAR(240) CHARACTER SET OCTETS) AS D FROM CFG_SISTEMA;\n" \
+    "$old/KUVENTA20.GDB" | isql25 | awk 'NF == 2 { print $2 }' | tr '\n' ' ')
+[ "$row" = "$expected" ] || { echo "the older file holds $row instead of $expected" >&2; exit 1; }
+[ "$(ods "$old/KUVENTA20.GDB")" = 0b80 ] || { echo "the older file changed its structure" >&2; exit 1; }
+checked=$(FIREBIRD=$old/firebird-2.5 FIREBIRD_LOCK=$work/locks "$tools25/gfix" -v -full \
+    -user SYSDBA "$old/KUVENTA20.GDB" 2>&1) && [ -z "$checked" ] ||
+    { echo "Firebird 2.5's gfix on the older file: $checked" >&2; exit 1; }
+echo "portable folder: an older file (structure 11) opened with the folder's Firebird 2.5," \
+    "registered by accessible names, read back as bytes ($row), still structure 11, gfix clean"
+
 # The menu entry, added for the user who unpacked the folder, starts the program there.
 setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home" \
     XDG_DATA_HOME="$work/home/data" sh "$folder/instalar-menu.sh" > /dev/null
