@@ -5,25 +5,28 @@
 #   build-windows/dist/KUVENTA20Lite.zip   for those who want a folder to copy
 #   build-windows/dist/KUVENTA20Lite-instalar.exe   what a teacher double-clicks
 #
-#   scripts/windows-build.sh [QT_ARCHIVE [FIREBIRD_ARCHIVE]]
+#   scripts/windows-build.sh [QT_ARCHIVE [FIREBIRD_ARCHIVE [FIREBIRD25_ARCHIVE]]]
 #
-# Qt for Windows comes from scripts/windows-qt.sh, the Firebird engine from
-# scripts/windows-firebird.sh (an archive given here is unpacked instead of built; "" for
-# none). The pictures and the sample database are made by the host build's own tools,
-# built first in build/.
+# Qt for Windows comes from scripts/windows-qt.sh, the Firebird 3 engine from
+# scripts/windows-firebird.sh, the Firebird 2.5 engine for older files from
+# scripts/windows-firebird-2.5.sh (an archive given here is unpacked instead of built; ""
+# for none). The pictures and the sample database are made by the host build's own tools,
+# built first in build/ by scripts/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 archive=${1:-}
 [ -z "$archive" ] || archive=$(realpath "$archive")
 firebird_archive=${2:-}
 [ -z "$firebird_archive" ] || firebird_archive=$(realpath "$firebird_archive")
+firebird25_archive=${3:-}
+[ -z "$firebird25_archive" ] || firebird25_archive=$(realpath "$firebird25_archive")
 
 scripts/install-deps.sh
 scripts/install-deps.sh nsis unzip
 qt=$(scripts/windows-qt.sh ${archive:+"$archive"})
 firebird=$(scripts/windows-firebird.sh ${firebird_archive:+"$firebird_archive"})
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target makeart makedb
+firebird25=$(scripts/windows-firebird-2.5.sh ${firebird25_archive:+"$firebird25_archive"})
+scripts/build.sh >/dev/null
 
 dir=build-windows
 # The Firebird header alone: the rest of /usr/include is the Linux C library's.
@@ -34,6 +37,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr \
     -DFIREBIRD_INCLUDE_DIR="$PWD/$dir/firebird-include" \
     -DKUVENTA_HOST_TOOLS="$PWD/build/tools" -DKUVENTA_WINDOWS_FIREBIRD="$firebird" \
+    -DKUVENTA_FIREBIRD25="$firebird25/engine" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
 cmake --build "$dir" --parallel
 
@@ -62,7 +66,7 @@ done
 check=$(mktemp -d)
 trap 'rm -rf "$check"' EXIT
 (cd "$check" && unzip -q "$OLDPWD/$dir/dist/KUVENTA20Lite.zip")
-for folder_path in "$PWD" "$qt" "$firebird" "$HOME"; do
+for folder_path in "$PWD" "$qt" "$firebird" "$firebird25" "$HOME"; do
     path=$folder_path/
     utf16=$(printf '%s' "$path" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -d ' \n')
     if grep -rlF -- "$path" "$folder" "$check" ||

@@ -2,8 +2,9 @@
 # The Windows build under Wine (run scripts/windows-build.sh first):
 #  - every suite through CTest with Wine as the emulator, those with a database on the
 #    engine the Windows folder carries;
-#  - the program from copies of its folder, one named "KUVENTA20Lite" and one
-#    "Escuela Año Ω", each on a database made on Linux by isql-fb (WIN1252, the school
+#  - the program from copies of its folder, one named "KUVENTA20Lite", one "Escuela Año Ω"
+#    and one "Escuela vieja Ω" (a school's older file, made by Firebird 2.5's isql, which
+#    must keep its structure 11), each on a database made on Linux by isql (WIN1252, the school
 #    "ESCUELA NIÑOS HÉROES"), on a display with a window manager: the main window comes
 #    up; a second start gets one "Error" box and ends with status 0 while the first goes on;
 #    "Mis Datos GENERALES" opens from the keyboard, where a new cycle and the director
@@ -166,8 +167,28 @@ status_of() {
     cat "$1" 2>/dev/null || echo none
 }
 
-isql() { FIREBIRD_LOCK=$work/locks isql-fb -b -q -ch UTF8 "$@"; }
-gfix_clean() { FIREBIRD_LOCK=$work/locks gfix -v -full "$1"; }
+# Firebird's tools for the file: Firebird 2.5's own for a file of its structure.
+tools25=$(scripts/firebird-2.5.sh ${KUVENTA_FIREBIRD25_ARCHIVE:+"$KUVENTA_FIREBIRD25_ARCHIVE"})/tools
+older() { [ "$(od -An -j18 -N2 -tx1 "$1" | tr -d ' ')" = 0b80 ]; }
+isql_for() { # DATABASE ARGS...: isql of the engine whose structure DATABASE has
+    local database=$1
+    shift
+    if [ -f "$database" ] && older "$database"; then
+        FIREBIRD=$tools25/../engine FIREBIRD_LOCK=$work/locks "$tools25/isql" -b -q -ch UTF8 "$@"
+    else
+        FIREBIRD_LOCK=$work/locks isql-fb -b -q -ch UTF8 "$@"
+    fi
+}
+isql() { isql_for "" "$@"; }
+gfix_clean() {
+    if older "$1"; then
+        local said
+        said=$(FIREBIRD=$tools25/../engine FIREBIRD_LOCK=$work/locks "$tools25/gfix" -v -full \
+            -user SYSDBA "$1" 2>&1) && [ -z "$said" ]
+    else
+        FIREBIRD_LOCK=$work/locks gfix -v -full "$1"
+    fi
+}
 
 # Every column of the configuration row as the bytes stored, one "NAME HEX" a line.
 row_bytes() {
@@ -177,7 +198,7 @@ row_bytes() {
         columns+="${columns:+, }CAST($c AS VARCHAR(200) CHARACTER SET OCTETS) AS $c"
     done
     printf "CONNECT '%s' USER 'SYSDBA';\nSET LIST ON;\nSELECT %s FROM CFG_SISTEMA;\n" \
-        "$1" "$columns" | isql | awk 'NF == 2 { print $1, $2 }'
+        "$1" "$columns" | isql_for "$1" | awk 'NF == 2 { print $1, $2 }'
 }
 win1252() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -d ' \n' |
     tr '[:lower:]' '[:upper:]'; }
@@ -219,14 +240,21 @@ release_other() {
         fail "$1: the other program said: $said"
 }
 
-for name in KUVENTA20Lite "Escuela Año Ω"; do
+# The last folder holds a school's older file, made by Firebird 2.5 (structure 11), which
+# the folder's 2.5 engine opens and leaves of that structure.
+for name in KUVENTA20Lite "Escuela Año Ω" "Escuela vieja Ω"; do
     this_failed=0
     folder=$work/$name
     rm -rf "$folder"
     cp -r "$dir/dist/KUVENTA20Lite" "$folder"
     database=$folder/KUVENTA20.GDB
     rm "$database"
-    isql <<EOF
+    maker=isql
+    if [ "$name" = "Escuela vieja Ω" ]; then
+        maker=isql25
+    fi
+    isql25() { FIREBIRD=$tools25/../engine FIREBIRD_LOCK=$work/locks "$tools25/isql" -b -q -ch UTF8 "$@"; }
+    $maker <<EOF
 CREATE DATABASE '$database' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252;
 $ddl
 INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SECRETARÍA DE EDUCACIÓN', 'TUXTLA GUTIÉRREZ',
@@ -313,6 +341,8 @@ EOF
         fail "from \"$name\": the row holds"$'\n'"$after"$'\n'"instead of"$'\n'"$expected"
     fi
     gfix_clean "$database" || fail "from \"$name\": gfix -v -full found errors"
+    [ "$maker" = isql ] || older "$database" ||
+        fail "from \"$name\": the older file no longer has structure 11"
     [ -z "$lookalike_sum" ] || [ "$(sha256sum < "$lookalike/KUVENTA20.GDB")" = "$lookalike_sum" ] ||
         fail "from \"$name\": the database of \"$(basename "$lookalike")\" changed"
     rm -f "$work/first" "$work/second"

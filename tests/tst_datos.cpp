@@ -152,7 +152,9 @@ void TestDatos::failuresShowOneBox()
         QFile log(folder.file("KUVENTA20Lite.log"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString line = QString::fromUtf8(log.readAll());
-        QVERIFY2(line.contains(folder.database() + ": ") && line.contains(cause), qPrintable(line));
+        QVERIFY2(line.contains(QDir::toNativeSeparators(folder.database()) + ": ") &&
+                     line.contains(cause),
+                 qPrintable(line));
     }
 }
 

@@ -714,26 +714,22 @@ void TestFirebird::engineRoot()
 void TestFirebird::candidatePaths_data()
 {
     // Indices into candidateNames(engine): which the program's folder holds, and the order
-    // in which they are tried, each in the program's folder ("folder N"), beside the test
-    // itself ("own N") or by the system ("system N").
+    // in which they are tried there ("folder N"). After them come those beside the test
+    // itself, where the build keeps its engines ("own N"), then the system's ("system N").
     QTest::addColumn<fb::Engine>("engine");
     QTest::addColumn<QList<int>>("inFolder");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList system3{"system 0"};
     QTest::newRow("Firebird 3, none in the folder")
-        << fb::Engine::Firebird3 << QList<int>{} << system3;
-    QTest::newRow("Firebird 3, in the folder before the system")
-        << fb::Engine::Firebird3 << QList<int>{0} << QStringList{"folder 0"} + system3;
-    // The build keeps its own 2.5 engine beside the tests, as beside the program.
-    const QStringList own25{"own 0", "system 0", "system 1"};
+        << fb::Engine::Firebird3 << QList<int>{} << QStringList{};
+    QTest::newRow("Firebird 3, in the folder before the rest")
+        << fb::Engine::Firebird3 << QList<int>{0} << QStringList{"folder 0"};
     QTest::newRow("Firebird 2.5, none in the folder")
-        << fb::Engine::Firebird25 << QList<int>{} << own25;
-    QTest::newRow("Firebird 2.5, the second name in the folder before all else")
-        << fb::Engine::Firebird25 << QList<int>{1} << QStringList{"folder 1"} + own25;
+        << fb::Engine::Firebird25 << QList<int>{} << QStringList{};
+    QTest::newRow("Firebird 2.5, the second name in the folder before the rest")
+        << fb::Engine::Firebird25 << QList<int>{1} << QStringList{"folder 1"};
     QTest::newRow("Firebird 2.5, the folder's in the order of the names")
-        << fb::Engine::Firebird25 << QList<int>{1, 0}
-        << QStringList{"folder 0", "folder 1"} + own25;
+        << fb::Engine::Firebird25 << QList<int>{1, 0} << QStringList{"folder 0", "folder 1"};
 }
 
 // The program's own engine is tried under every name before anything the system's search
@@ -755,6 +751,14 @@ void TestFirebird::candidatePaths()
     }
     const QString own =
         fb::ClientLibrary::libraryFolder(QCoreApplication::applicationDirPath(), engine);
+    for (int i = 0; i < names.size(); ++i)
+        if (QFile::exists(QDir(own).filePath(names[i])))
+            expected << QString("own %1").arg(i);
+    // The build keeps the 2.5 engine beside the tests, as beside the program.
+    if (engine == fb::Engine::Firebird25)
+        QVERIFY(expected.contains("own 0"));
+    for (int i = 0; i < names.size(); ++i)
+        expected << QString("system %1").arg(i);
     QStringList tried;
     for (const QString &path : fb::ClientLibrary::candidatePaths(program.path(), engine)) {
         const QFileInfo info(path);
@@ -841,7 +845,7 @@ void TestFirebird::engineForHeader()
 // in one process: the tests make files of both.
 void TestFirebird::filesOfEitherEngine()
 {
-    for (const fb::Engine engine : {fb::Engine::Firebird3, fb::Engine::Firebird25}) {
+    for (const fb::Engine engine : {fb::Engine::Firebird3, fb::Engine::Firebird25}) try {
         QTemporaryDir dir;
         const QString path = dir.filePath("T.GDB");
         fb::Connection::CreateDatabase(path, "SYSDBA", {}, {}, engine);
@@ -852,6 +856,8 @@ void TestFirebird::filesOfEitherEngine()
         QCOMPARE(firstRow(path, "SELECT MON$ODS_MAJOR FROM MON$DATABASE"),
                  QStringList{QString::number(ods->major)});
         QCOMPARE(fb::readOnDiskStructure(path)->major, ods->major);
+    } catch (const fb::Error &e) {
+        QFAIL(qPrintable(QString(fb::engineName(engine)) + ": " + QString::fromUtf8(e.what())));
     }
 }
 

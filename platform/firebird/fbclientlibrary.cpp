@@ -160,13 +160,13 @@ void setRoot(const std::optional<QByteArray> &value)
 void useRootFor(const QString &library, const Engine engine)
 {
     machineRoot();
-    if (!QDir::isAbsolutePath(library)) {
+    const QString root = QDir::isAbsolutePath(library)
+                             ? ClientLibrary::engineRoot(QFileInfo(library).path(), engine)
+                             : QString();
+    if (root.isEmpty()) {
         setRoot(machineRoot());
         return;
     }
-    const QString root = ClientLibrary::engineRoot(QFileInfo(library).path(), engine);
-    if (root.isEmpty())
-        return;
     // A folder the engine cannot be told of: the client library then takes its own folder,
     // the program's, as the root.
     const QByteArray value = ClientLibrary::engineFileName(root);
