@@ -9,7 +9,9 @@
 //
 // With --wine, the same four built for Windows (in WINDOWS_BUILD/bench, by
 // scripts/windows-build.sh) run under Wine from a copy of the Windows folder, interleaved
-// with the Linux ones, and a second table compares them with their own floors.
+// with the Linux ones, and a second table compares them with their own floors. On either
+// system the program also starts on a school's older file, which Firebird 2.5 opens,
+// compared run by run with the start on a Firebird 3 file.
 
 #include "sampledb.h"
 #include "stats.h"
@@ -119,7 +121,7 @@ int main(int argc, char *argv[])
 
     // The Windows four in a copy of the Windows folder, with its sample database, as a
     // teacher has it; Wine's server kept running, as a Windows session is.
-    QTemporaryDir windowsDir;
+    QTemporaryDir windowsDir, windowsOlderDir;
     if (!windowsBuild.isEmpty()) {
         if (QProcess::execute("cp", {"-r", windowsBuild + "/dist/KUVENTA20Lite/.",
                                      windowsDir.path()}) != 0) {
@@ -135,6 +137,18 @@ int main(int argc, char *argv[])
         qputenv("WINEPREFIX", QFile::encodeName(windowsBuild + "/wineprefix"));
         qputenv("WINEDEBUG", "-all");
         QProcess::execute("/usr/lib/wine/wineserver64", {"-p"});
+        // And a second copy on an older file, which the folder's Firebird 2.5 opens.
+        if (QProcess::execute("cp", {"-r", windowsBuild + "/dist/KUVENTA20Lite/.",
+                                     windowsOlderDir.path()}) != 0 ||
+            !QFile::copy(windowsBuild + "/bench/startup_target.exe",
+                         windowsOlderDir.filePath("startup_target.exe")) ||
+            !QFile::remove(windowsOlderDir.filePath("KUVENTA20.GDB"))) {
+            std::fprintf(stderr, "no second Windows folder\n");
+            return 1;
+        }
+        sampledb::useEngine(fb::Engine::Firebird25);
+        sampledb::createSample(windowsOlderDir.filePath("KUVENTA20.GDB"));
+        sampledb::useEngine(fb::Engine::Firebird3);
         targets += {{"program under Wine", to + "startup_target.exe", {}, true},
                     {"floor: bare window under Wine", to + "floor_window.exe", {}, true},
                     {"floor: bare attach under Wine", to + "floor_attach.exe", {}, true},
@@ -152,10 +166,14 @@ int main(int argc, char *argv[])
     QFile::copy(bin + "startup_target", older + "startup_target");
     QFile::link(bin + "firebird-2.5", older + "firebird-2.5");
     Target olderFile{"program on an older file (2.5)", older + "startup_target", {}};
+    Target olderUnderWine{"program on an older file under Wine",
+                          windowsOlderDir.filePath("startup_target.exe"), {}, true};
     std::vector<Target *> all;
     for (Target &t : targets)
         all.push_back(&t);
     all.push_back(&olderFile);
+    if (!windowsBuild.isEmpty())
+        all.push_back(&olderUnderWine);
 
     for (Target *t : all) // warm the caches once, uncounted
         runOnce(*t);
@@ -166,15 +184,20 @@ int main(int argc, char *argv[])
     std::printf("%d runs each, interleaved; %s\n", runs,
                 qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "X server");
     report("Linux", targets.constData(), runs);
-    QList<double> ratio;
-    for (int i = 0; i < runs; ++i)
-        ratio << olderFile.ms[i] / targets[0].ms[i];
-    std::printf("%-34s %10.1f %10.1f\n", olderFile.label, median(olderFile.ms),
-                minimum(olderFile.ms));
-    std::printf("older file / Firebird 3 file, run by run: %.2f median, %.2f min\n",
-                median(ratio), minimum(ratio));
-    if (targets.size() > 4)
+    // The program on an older file against the same program on a Firebird 3 file.
+    auto compare = [runs](const Target &older, const Target &newer) {
+        QList<double> ratio;
+        for (int i = 0; i < runs; ++i)
+            ratio << older.ms[i] / newer.ms[i];
+        std::printf("%-34s %10.1f %10.1f\n", older.label, median(older.ms), minimum(older.ms));
+        std::printf("older file / Firebird 3 file, run by run: %.2f median, %.2f min\n",
+                    median(ratio), minimum(ratio));
+    };
+    compare(olderFile, targets[0]);
+    if (targets.size() > 4) {
         report("Windows, under Wine", targets.constData() + 4, runs);
+        compare(olderUnderWine, targets[4]);
+    }
     if (!windowsBuild.isEmpty())
         QProcess::execute("/usr/lib/wine/wineserver64", {"-k"});
     return 0;
