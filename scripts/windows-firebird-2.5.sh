@@ -39,47 +39,9 @@ host=x86_64-w64-mingw32
 scripts/install-deps.sh xz-utils build-essential autoconf automake libtool m4 patch \
     libncurses-dev g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64
 
-# What a folder is made from: this script's commands, its patches, and the source. A folder or
-# an archive made from the same is used as it is; anything else is built anew, so that no
-# changed patch is hidden by an older build.
-[ -f "$source" ] || { echo "windows-firebird-2.5: no source archive $source"; exit 1; }
-[ "$(sha256sum "$source" | cut -d' ' -f1)" = "$source_sha256" ] ||
-    { echo "windows-firebird-2.5: $source is not Firebird 2.5.9's source ($source_sha256)"; exit 1; }
-origin="source $( (grep -v '^\s*#' "$0"; cat "$patches"/*; echo "$source_sha256") |
-    sha256sum | cut -d' ' -f1)"
-if [ -f "$prefix/engine/fbembed.dll" ] && [ "$(cat "$prefix/.made-from" 2>/dev/null)" = "$origin" ]; then
-    echo "$prefix" >&3
-    exit 0
-fi
-# Only a folder this script made is replaced: the variable may name anybody's folder.
-if [ -e "$prefix" ] && [ ! -f "$prefix/.made-from" ] &&
-    [ -n "$(find "$prefix" -maxdepth 0 ! -empty 2>/dev/null)" ]; then
-    echo "windows-firebird-2.5: $prefix is not a folder this script made (it has no" \
-        ".made-from); name another in KUVENTA_WINDOWS_FIREBIRD25, or remove it yourself" >&2
-    exit 1
-fi
-rm -rf "$prefix"
-mkdir -p "$(dirname "$prefix")"
-
-if [ -n "$archive" ]; then
-    made_from=$(tar -xJOf "$archive" --wildcards '*/.made-from' 2>/dev/null || true)
-    if [ "$made_from" = "$origin" ]; then
-        unpack=$(mktemp -d "$(dirname "$prefix")/unpack.XXXXXX")
-        trap 'rm -rf "$unpack"' EXIT
-        tar -xJf "$archive" -C "$unpack"
-        top=$(find "$unpack" -mindepth 1 -maxdepth 1 -type d)
-        if [ "$(echo "$top" | wc -l)" -ne 1 ] || [ ! -f "$top/engine/fbembed.dll" ] ||
-            [ ! -f "$top/engine/intl/fbintl.dll" ]; then
-            echo "windows-firebird-2.5: $archive does not hold one Firebird 2.5 folder" >&2
-            exit 1
-        fi
-        mv "$top" "$prefix"
-        echo "$prefix" >&3
-        exit 0
-    fi
-    echo "windows-firebird-2.5: $archive was made from another script, patches or source" \
-        "(${made_from:-no stamp}, not $origin); building from source" >&2
-fi
+name=windows-firebird-2.5 prefix_variable=KUVENTA_WINDOWS_FIREBIRD25
+marks=(engine/fbembed.dll engine/intl/fbintl.dll)
+source scripts/firebird-2.5-folder.sh
 work=$(mktemp -d "$(dirname "$prefix")/firebird-2.5-build.XXXXXX")
 # The builds' own output goes to a log, whose end is shown when a step fails.
 log=$(dirname "$prefix")/firebird-2.5-mingw-w64-build.log
