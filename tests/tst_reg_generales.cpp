@@ -606,10 +606,24 @@ void TestRegGenerales::registration_data()
     QTest::newRow("untouched lower case stays as stored")
         << QStringList{"UPDATE CFG_SISTEMA SET NOM_ESCUELA = 'escuela ñandú'"} << QList<Input>{}
         << QStringList{ok} << sampleWith({{Escuela, "escuela ñandú"}});
+    QTest::newRow("an untouched decomposed letter stays as stored")
+        << QStringList{"UPDATE CFG_SISTEMA SET NOM_ESCUELA = 'ESCUELA PEN\u0303A'"}
+        << QList<Input>{typed("edtDirector", "otro")} << QStringList{ok}
+        << sampleWith({{Escuela, "ESCUELA PEN\u0303A"}, {Director, "OTRO"}});
     QTest::newRow("untouched null stays null")
         << QStringList{"UPDATE CFG_SISTEMA SET F_EST_INICIAL = NULL, NOM_PROFESOR = NULL"}
         << QList<Input>{} << QStringList{ok}
         << sampleWith({{Fecha, "<null>"}, {Profesor, "<null>"}});
+    // As a spreadsheet cell or a document copies them.
+    QTest::newRow("a CCT pasted with its line end")
+        << QStringList{} << QList<Input>{pasted("edtCCT", "07dpr9999z\r\n")} << QStringList{ok}
+        << sampleWith({{Cct, "07DPR9999Z"}});
+    QTest::newRow("a CCT pasted too long is cut where the box is full")
+        << QStringList{} << QList<Input>{pasted("edtCCT", "07DPR9999ZXYZ")} << QStringList{ok}
+        << sampleWith({{Cct, "07DPR9999Z"}});
+    QTest::newRow("a name pasted with its line end and a decomposed letter")
+        << QStringList{} << QList<Input>{pasted("edtDirector", "maría pen\u0303a\n")}
+        << QStringList{ok} << sampleWith({{Director, "MARÍA PEÑA"}});
     QTest::newRow("control characters pasted")
         << QStringList{}
         << QList<Input>{pasted("edtDirector", "ana\t\tmaría\r\nlópez\x01\x7F"),

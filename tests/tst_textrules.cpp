@@ -2,6 +2,8 @@
 #include "listitem.h"
 
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 // The small rules the general data window applies to what the teacher types.
@@ -14,6 +16,8 @@ private slots:
     void listItemNamed();
     void cleanText_data();
     void cleanText();
+    void paste_data();
+    void paste();
     void byteLimitWithPadding_data();
     void byteLimitWithPadding();
 };
@@ -120,6 +124,55 @@ void TestTextRules::byteLimitWithPadding()
     edit.setCursorPosition(cursor);
     for (QChar c : typed)
         QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTEST(edit.text(), "after");
+}
+
+void TestTextRules::paste_data()
+{
+    QTest::addColumn<QString>("before");   // what the edit holds, all of it selected
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("limit");        // 0: none
+    QTest::addColumn<bool>("characters");  // the limit counts characters, not UTF-8 bytes
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("a spreadsheet cell's line feed")
+        << "07DPR0123K" << "07DPR9999Z\n" << 10 << false << "07DPR9999Z";
+    QTest::newRow("a spreadsheet cell's CR LF")
+        << "07DPR0123K" << "07DPR9999Z\r\n" << 10 << false << "07DPR9999Z";
+    QTest::newRow("a name's line end leaves no blank")
+        << "" << "maría lópez\r\n" << 60 << false << "maría lópez";
+    QTest::newRow("line ends inside stay one blank")
+        << "" << "ana\r\npeña\n\n" << 0 << false << "ana peña";
+    QTest::newRow("too long: cut at the limit")
+        << "07DPR0123K" << "07DPR9999ZXYZ" << 10 << false << "07DPR9999Z";
+    QTest::newRow("too long in bytes: no letter split")
+        << "" << "ÑÑÑÑÑÑ" << 10 << false << "ÑÑÑÑÑ";
+    QTest::newRow("an emoji is kept or dropped whole")
+        << "" << "AAAAAAAA😀" << 10 << false << "AAAAAAAA";
+    QTest::newRow("an emoji is one character")
+        << "" << "AAAAAAAAA😀" << 10 << true << "AAAAAAAAA😀";
+    QTest::newRow("a decomposed letter is composed")
+        << "" << "Ana Pen\u0303a" << 60 << false << "Ana Peña";
+    QTest::newRow("composed before the limit counts")
+        << "" << "PEN\u0303A" << 4 << true << "PEÑA";
+    QTest::newRow("a very long paste is cut, not refused")
+        << "" << QString(100000, 'x') << 60 << false << QString(60, 'x');
+}
+
+// What she pastes is taken as typing would take it: the line end a copied cell carries
+// goes, and what does not fit is cut where the field is full, never refused whole.
+void TestTextRules::paste()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(int, limit);
+    QFETCH(bool, characters);
+    QLineEdit edit;
+    new CleanText(&edit, limit, characters ? CleanText::Unit::Characters : CleanText::Unit::Utf8Bytes);
+    edit.setText(before);
+    edit.selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    edit.paste();
     QTEST(edit.text(), "after");
 }
 

@@ -41,30 +41,107 @@ CleanText::CleanText(QLineEdit *edit, int limit, Unit unit)
     edit->setValidator(this);
 }
 
+namespace {
+
+bool isBreak(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Where 'after' differs from 'before': the length of what stands unchanged before the change
+// and after it.
+std::pair<qsizetype, qsizetype> unchangedAround(const QString &before, const QString &after)
+{
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < std::min(before.size(), after.size()) - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
+
+} // namespace
+
 QValidator::State CleanText::validate(QString &input, int &pos) const
 {
+    const QString &before = m_previous;
+    // What she pasted loses the line ends at its end, as a copied cell carries one, before
+    // they would become a blank.
+    {
+        const auto [head, tail] = unchangedAround(before, input);
+        const qsizetype end = input.size() - tail;
+        qsizetype kept = end;
+        while (kept > head && isBreak(input[kept - 1]))
+            --kept;
+        if (kept < end) {
+            input.remove(kept, end - kept);
+            if (pos > kept)
+                pos -= int(std::min(qsizetype(pos) - kept, end - kept));
+        }
+    }
+    // Letters in their composed form, as every character set has them: "n" and a
+    // combining tilde, as some documents copy it, is "ñ".
+    if (const QString composed = input.normalized(QString::NormalizationForm_C); composed != input) {
+        pos = int(input.left(pos).normalized(QString::NormalizationForm_C).size());
+        input = composed;
+    }
     const QString clean = cleanText(input);
     if (clean != input) {
         pos = int(cleanText(input.left(pos)).size());
         input = clean;
     }
     // Capitals may take more than the letters typed ("ß" becomes "SS").
-    auto size = [this](const QString &s) {
+    auto size = [this](const QString &s) -> qsizetype {
         const QString upper = s.toUpper();
         return m_unit == Unit::Utf8Bytes ? upper.toUtf8().size() : upper.toUcs4().size();
     };
     if (m_limit <= 0 || size(input) <= m_limit)
         return Acceptable;
 
-    // Where the change went: what stands before and after it is as it was.
+    // Where the change went: what stands before and after it is as it was. Padding gives
+    // way first; then what she typed or pasted is cut where the field is full, a whole
+    // letter at a time, as typing stops there.
+    const auto [head, tail] = unchangedAround(before, input);
+    if (auto fitted = fitPadding(input, pos, size)) {
+        std::tie(input, pos) = *fitted;
+        return Acceptable;
+    }
+    const QList<uint> change = input.mid(head, input.size() - head - tail).toUcs4();
+    auto shortened = [&](qsizetype letters) {
+        return input.left(head) +
+               QString::fromUcs4(reinterpret_cast<const char32_t *>(change.constData()), letters) +
+               input.right(tail);
+    };
+    // The most letters of the change that fit, found by halves: a paste may be long.
+    qsizetype fits = 0, fails = change.size(); // letters known to fit, and not to
+    std::optional<std::pair<QString, int>> best;
+    while (fails - fits > 1) {
+        const qsizetype letters = (fits + fails) / 2;
+        const QString candidate = shortened(letters);
+        if (auto fitted = fitPadding(candidate, int(candidate.size() - tail), size)) {
+            fits = letters;
+            best = fitted;
+        } else {
+            fails = letters;
+        }
+    }
+    // Not a letter of it fits: the field stays as it was.
+    if (!best)
+        return Invalid;
+    std::tie(input, pos) = *best;
+    return Acceptable;
+}
+
+std::optional<std::pair<QString, int>>
+CleanText::fitPadding(const QString &input, int pos,
+                      const std::function<qsizetype(const QString &)> &size) const
+{
+    if (size(input) <= m_limit)
+        return std::pair(input, pos);
     const QString &before = m_previous;
-    qsizetype head = 0;
-    while (head < before.size() && head < input.size() && before[head] == input[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < std::min(before.size(), input.size()) - head &&
-           before[before.size() - 1 - tail] == input[input.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = unchangedAround(before, input);
     qsizetype padding = before.size();
     while (padding > 0 && before[padding - 1] == QLatin1Char(' '))
         --padding;
@@ -84,10 +161,8 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
         --spare;
     }
     if (size(fitted) > m_limit)
-        return Invalid;
-    input = fitted;
-    pos = std::min<int>(cursor, int(fitted.size()));
-    return Acceptable;
+        return std::nullopt;
+    return std::pair(fitted, std::min<int>(cursor, int(fitted.size())));
 }
 
 QString toCapitals(const QString &text, const HoldsText &holds)

@@ -4,6 +4,8 @@
 #include <QValidator>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QLineEdit;
 class QWidget;
@@ -23,6 +25,12 @@ public:
     State validate(QString &input, int &pos) const override;
 
 private:
+    // The input with the padding the change may take given way, as far as needed; nothing
+    // when that is not enough.
+    std::optional<std::pair<QString, int>>
+    fitPadding(const QString &input, int pos,
+               const std::function<qsizetype(const QString &)> &size) const;
+
     int m_limit;
     Unit m_unit;
     QString m_previous; // what the edit held before the change being validated
