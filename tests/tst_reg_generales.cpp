@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,6 +106,7 @@ private slots:
     void editedDateNearTheLoadedOne();
     void refusedRegistration_data();
     void refusedRegistration();
+    void rowHeldByAnotherAttachment();
     void retryAfterFailureWorks();
     void leavingWritesNothing();
     void twoWindows_data();
@@ -955,6 +957,39 @@ void TestRegGenerales::refusedRegistration()
     TfrmReg_Generales *next = openWindow();
     QVERIFY(next);
     QCOMPARE(in<QLineEdit>(next, "edtEscuela")->text(), QString("ESC. PRIM. BENITO JUÁREZ GARCÍA"));
+}
+
+// A row another attachment has changed and not committed: the registration waits a few
+// seconds, not for as long as the other lives, then fails with the cause in the log.
+void TestRegGenerales::rowHeldByAnotherAttachment()
+{
+    const QStringList before = stored();
+    fb::Connection other;
+    other.DatabaseName = database();
+    other.UserName = "SYSDBA";
+    other.Open();
+    fb::Transaction held(other);
+    fb::Query change(&other, &held);
+    change.setSQL({"UPDATE CFG_SISTEMA SET CICLO = '1999-2000'"});
+    change.ExecSQL();
+
+    TfrmReg_Generales *w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtDirector", "ana");
+    BoxRecorder boxes;
+    StderrCapture log;
+    QElapsedTimer waited;
+    waited.start();
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+    QVERIFY(waited.elapsed() >= (fb::Transaction::LockTimeoutSeconds - 1) * 1000);
+    // Firebird 2.5 names the wait; Firebird 3 the conflict the wait ended in.
+    QVERIFY2(log.text().contains("lock time-out") ||
+                 log.text().contains("update conflicts with concurrent update"),
+             log.text().constData());
+    held.Rollback();
+    QCOMPARE(stored(), before);
 }
 
 void TestRegGenerales::retryAfterFailureWorks()

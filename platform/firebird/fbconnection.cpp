@@ -345,8 +345,14 @@ void Transaction::StartTransaction()
     if (Active())
         throw Error("the transaction is already active");
     ISC_STATUS_ARRAY status;
-    // No parameter block: the database's defaults apply.
-    m_database.client().isc_start_transaction(status, &m_tr, 1, m_database.handle(), 0, nullptr);
+    // The database's defaults (a snapshot that writes and waits for a locked row), except
+    // that the wait ends: another attachment holding the row would freeze the window for as
+    // long as it lives. Both engines take the limit.
+    static const char parameters[] = {isc_tpb_version3, isc_tpb_write,        isc_tpb_concurrency,
+                                      isc_tpb_wait,     isc_tpb_lock_timeout, 4,
+                                      LockTimeoutSeconds, 0, 0, 0};
+    m_database.client().isc_start_transaction(status, &m_tr, 1, m_database.handle(),
+                                              short(sizeof parameters), parameters);
     m_database.client().check(status);
 }
 

@@ -81,6 +81,10 @@ private:
 class Transaction
 {
 public:
+    // How long a statement waits for a row another attachment has changed and not yet
+    // committed, before it fails.
+    static constexpr int LockTimeoutSeconds = 5;
+
     explicit Transaction(Connection &database);
     ~Transaction();
     Transaction(const Transaction &) = delete;
