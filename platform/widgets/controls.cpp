@@ -103,7 +103,8 @@ QValidator::State CleanText::validate(QString &input, int &pos) const
     // Where the change went: what stands before and after it is as it was. Padding gives
     // way first; then what she typed or pasted is cut where the field is full, a whole
     // letter at a time, as typing stops there.
-    const auto [head, tail] = unchangedAround(before, input);
+    const auto around = unchangedAround(before, input);
+    const qsizetype head = around.first, tail = around.second;
     if (auto fitted = fitPadding(input, pos, size)) {
         std::tie(input, pos) = *fitted;
         return Acceptable;
