@@ -4,10 +4,12 @@
 #include "fbclientlibrary.h"
 #include "inifile.h"
 #include "messagebox.h"
+#include "programfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
+#include <stdexcept>
 #include <system_error>
 
 Td_datos *d_datos = nullptr;
@@ -17,10 +19,13 @@ const char *const Td_datos::SettingsFileName = "Config.Ini";
 
 namespace {
 
+// Empty when the program's own folder cannot be named: no other folder stands in for it.
 QString withTrailingSeparator(QString folder)
 {
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+        folder = files::programFolder();
+    if (folder.isEmpty())
+        return folder;
     folder = QDir::fromNativeSeparators(folder);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -64,6 +69,9 @@ Td_datos::~Td_datos()
 void Td_datos::connectAndRead()
 {
     cnnGeneral.setConnected(false);
+    if (m_programFolder.isEmpty())
+        throw std::runtime_error("the program's own folder could not be found, nor opened by "
+                                 "its name");
     const IniFile ini(m_programFolder + QLatin1String(SettingsFileName));
     cnnGeneral.Password = ini.readString("PRINCIPAL", "PASSWORD");
     cnnGeneral.DatabaseName = m_programFolder + QLatin1String(DatabaseFileName);
@@ -87,6 +95,8 @@ bool Td_datos::prepareEngine(const QString &programFolder)
 {
     try {
         const QString folder = withTrailingSeparator(programFolder);
+        if (folder.isEmpty())
+            return false;
         fb::ClientLibrary::load(folder, fb::engineFor(folder + QLatin1String(DatabaseFileName)));
         return true;
     } catch (const std::exception &) {

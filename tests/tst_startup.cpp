@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ private slots:
     void keepsAnInheritedIgnore();
     void passesOverALibraryThatIsNoClient();
     void olderFileWithoutItsEngine();
+    void folderNameNotText();
     void iconComesAfterFirstPaint();
 };
 
@@ -635,6 +637,50 @@ void TestStartup::olderFileWithoutItsEngine()
     QVERIFY2(log.contains("the Firebird 2.5 engine, the one for this file, could not be loaded"),
              log.constData());
     QVERIFY2(!log.contains("on-disk structure") && !log.contains("libfbclient"), log.constData());
+}
+
+// A folder whose name is not UTF-8, as an old unzip leaves it. The program is started
+// through a link, as from a shortcut: Qt cannot name the folder, yet the program must work
+// in it and in no other. Firebird 2.5 opens the file by its bytes; Firebird 3 cannot name
+// it at all and refuses, and the cause goes beside the program.
+void TestStartup::folderNameNotText()
+{
+    ProgramFolder program;
+    QVERIFY(program.install(STARTUP_PROBE, program.file("KUVENTA20Lite")));
+    sampledb::createSample(program.database());
+    QVERIFY(program.writeFile("Config.Ini", "[PRINCIPAL]\nPASSWORD=masterkey\n"));
+    const QByteArray base = QFile::encodeName(program.path());
+    const QByteArray odd = base + "Escuela A\xf1o/";
+    QVERIFY(::mkdir(odd.constData(), 0755) == 0);
+    for (const QByteArray name : {"KUVENTA20Lite", "KUVENTA20.GDB", "Config.Ini", "firebird-2.5"})
+        QVERIFY(::rename((base + name).constData(), (odd + name).constData()) == 0 ||
+                errno == ENOENT);
+    QVERIFY(::symlink((odd + "KUVENTA20Lite").constData(), (base + "acceso").constData()) == 0);
+    const bool rootLogBefore = QFile::exists("/KUVENTA20Lite.log");
+
+    QProcess process;
+    startProbe(process, program.file("acceso"), "root", {}, {"--register", "ANA PEÑA"});
+    const bool ended = process.waitForFinished(60000);
+    // Back to a name the test can reach, and QTemporaryDir can remove.
+    QVERIFY(::rename(odd.constData(), (base + "vuelta").constData()) == 0);
+    QVERIFY(ended);
+    const QStringList output =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QString back = program.file("vuelta/");
+    const QByteArray log = contents(back + "KUVENTA20Lite.log");
+    if (testEngine() == fb::Engine::Firebird25) {
+        QCOMPARE(output.value(0), Started.value(0));
+        QVERIFY2(output.contains("BOX caption=Information text=El registro de datos fue EXITOSO"),
+                 qPrintable(output.join('\n')));
+        QCOMPARE(firstRow(back + "KUVENTA20.GDB", "SELECT NOM_DIRECTOR FROM CFG_SISTEMA"),
+                 QStringList{"ANA PEÑA"});
+    } else {
+        QCOMPARE(output, Refused);
+        QVERIFY2(log.contains("KUVENTA20.GDB: "), log.constData());
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFile::exists(program.file("KUVENTA20Lite.log")));
+    QVERIFY(rootLogBefore || !QFile::exists("/KUVENTA20Lite.log"));
 }
 
 void TestStartup::iconComesAfterFirstPaint()

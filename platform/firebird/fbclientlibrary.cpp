@@ -1,5 +1,7 @@
 #include "fbclientlibrary.h"
 
+#include "programfolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -294,10 +296,9 @@ QStringList ClientLibrary::candidatePaths(const QString &programFolder, const En
     QStringList folders;
     if (!programFolder.isEmpty())
         folders << QDir(programFolder).absolutePath();
-    if (QCoreApplication::instance())
-        if (const QString own = QDir(QCoreApplication::applicationDirPath()).absolutePath();
-            !folders.contains(own))
-            folders << own;
+    if (const QString own = files::programFolder(); !own.isEmpty())
+        if (const QString path = QDir(own).absolutePath(); !folders.contains(path))
+            folders << path;
     QStringList paths;
     for (const QString &folder : std::as_const(folders))
         for (const QString &name : candidateNames(engine))

@@ -1,0 +1,59 @@
+#include "programfolder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace files {
+
+QString reachableFolder(const QByteArray &nativeName)
+{
+    if (nativeName.isEmpty())
+        return {};
+    const QString name = QFile::decodeName(nativeName);
+#ifdef Q_OS_WIN
+    return name;
+#else
+    if (QFile::encodeName(name) == nativeName)
+        return name;
+    // The kernel's link to an open folder leads to it by its bytes, for Qt, the engine and
+    // the dynamic loader alike. The handle is never closed: the name must stay good.
+    const int fd = ::open(nativeName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+#endif
+}
+
+namespace {
+
+QString findProgramFolder()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath();
+#else
+    QByteArray exe(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
+    if (length <= 0 || length >= exe.size())
+        return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    exe.truncate(length);
+    const qsizetype slash = exe.lastIndexOf('/');
+    if (slash < 0)
+        return {};
+    return reachableFolder(slash == 0 ? QByteArray("/") : exe.left(slash));
+#endif
+}
+
+} // namespace
+
+QString programFolder()
+{
+    static const QString folder = findProgramFolder();
+    return folder;
+}
+
+} // namespace files
