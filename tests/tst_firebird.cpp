@@ -1,3 +1,4 @@
+#include "fbfilename.h"
 #include "fbquery.h"
 #include "fbsqlparams.h"
 #include "sampledb.h"
@@ -78,6 +79,8 @@ private slots:
     void engineForHeader();
     void filesOfEitherEngine();
     void folderNamedOutsideCodePage();
+    void nameInCodePage_data();
+    void nameInCodePage();
     // Shuts the engine down for good: last.
     void engineShutdown();
 };
@@ -156,10 +159,14 @@ void TestFirebird::attachFailuresCarryEngineText_data()
     QTest::newRow("not a database") << QByteArray("this is not a database\n").repeated(500);
 }
 
+// The engine's words name the file as she sees it: on Windows they come in the ANSI code
+// page, as the name was given, and in capitals.
 void TestFirebird::attachFailuresCarryEngineText()
 {
     QFETCH(QByteArray, content);
-    QTemporaryDir dir;
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir("Escuela Año"));
+    const QDir dir(top.filePath("Escuela Año"));
     const QString path = dir.filePath("KUVENTA20.GDB");
     if (!content.isEmpty()) {
         QFile file(path);
@@ -174,7 +181,8 @@ void TestFirebird::attachFailuresCarryEngineText()
         QFAIL("attached to something that is no database");
     } catch (const fb::Error &e) {
         QVERIFY(e.engineCode() != 0);
-        QVERIFY(std::string(e.what()).size() > 10);
+        QVERIFY2(QString::fromUtf8(e.what()).contains("Escuela Año", Qt::CaseInsensitive),
+                 e.what());
     }
     QVERIFY(!db.Connected());
 }
@@ -890,6 +898,47 @@ void TestFirebird::folderNamedOutsideCodePage()
     tr.Commit();
     db.Close();
     QCOMPARE(firstRow(path, "SELECT NOMBRE FROM T"), QStringList{"DESPUÉS"});
+}
+
+// The Windows rule, with Latin-1 for the code page and a table of short names for the
+// file system, so that it runs everywhere.
+void TestFirebird::nameInCodePage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("shortNames"); // long name, short name, ...
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("spelled in the code page")
+        << "C:\\Escuela Año\\KUVENTA20.GDB" << QStringList() << QByteArray("C:\\Escuela A\xf1o\\KUVENTA20.GDB");
+    QTest::newRow("by the file's short name")
+        << "C:\\Escuela Ω\\KUVENTA20.GDB"
+        << QStringList{"C:\\Escuela Ω\\KUVENTA20.GDB", "C:\\ESCUEL~1\\KUVENTA20.GDB",
+                       "C:\\Escuela Ω", "C:\\ESCUEL~1"}
+        << QByteArray("C:\\ESCUEL~1\\KUVENTA20.GDB");
+    QTest::newRow("a file to be made: by its folder's short name")
+        << "C:\\Escuela Ω\\KUVENTA20.GDB" << QStringList{"C:\\Escuela Ω", "C:\\ESCUEL~1"}
+        << QByteArray("C:\\ESCUEL~1\\KUVENTA20.GDB");
+    // The UTF-8 name would have the engine open "ESCUELA O", the look-alike.
+    QTest::newRow("no short names: none") << "C:\\Escuela Ω\\KUVENTA20.GDB" << QStringList()
+                                          << QByteArray();
+    QTest::newRow("the file's own name unspelled")
+        << "C:\\Escuela\\Ω.GDB" << QStringList() << QByteArray();
+    QTest::newRow("no folder") << "Ω.GDB" << QStringList() << QByteArray();
+}
+
+void TestFirebird::nameInCodePage()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, shortNames);
+    const auto latin1 = [](const QString &text) {
+        const QByteArray bytes = text.toLatin1();
+        return QString::fromLatin1(bytes) == text ? bytes : QByteArray();
+    };
+    const auto shortName = [&shortNames](const QString &name) {
+        const qsizetype at = shortNames.indexOf(name);
+        return at >= 0 && at % 2 == 0 ? shortNames.value(at + 1) : QString();
+    };
+    QTEST(fb::nameInCodePage(path, latin1, shortName), "expected");
 }
 
 QTEST_GUILESS_MAIN(TestFirebird)

@@ -1,4 +1,5 @@
 #include "fbclientlibrary.h"
+#include "fbfilename.h"
 
 #include "programfolder.h"
 
@@ -183,15 +184,14 @@ QByteArray ClientLibrary::engineFileName(const QString &path)
     // The engine opens files and reads its folders from the environment in the ANSI code
     // page. A path with letters that code page lacks goes by its short (8.3) name, which
     // has none.
-    const QString native = QDir::toNativeSeparators(path);
-    if (const QByteArray bytes = ansi(native); !bytes.isEmpty())
-        return bytes;
-    std::wstring shortName(MAX_PATH, L'\0');
-    const DWORD length = GetShortPathNameW(native.toStdWString().c_str(), shortName.data(),
-                                           MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    return ansi(QString::fromWCharArray(shortName.data(), int(length)));
+    return nameInCodePage(QDir::toNativeSeparators(path), ansi, [](const QString &native) {
+        std::wstring shortName(MAX_PATH, L'\0');
+        const DWORD length =
+            GetShortPathNameW(native.toStdWString().c_str(), shortName.data(), MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return QString();
+        return QString::fromWCharArray(shortName.data(), int(length));
+    });
 #else
     return QFile::encodeName(path);
 #endif
@@ -410,7 +410,12 @@ void ClientLibrary::check(const ISC_STATUS *status) const
     while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
         if (!text.empty())
             text += '\n';
+#ifdef Q_OS_WIN
+        // The engine writes its words, and the file names in them, in the ANSI code page.
+        text += QString::fromLocal8Bit(buffer).toStdString();
+#else
         text += buffer;
+#endif
     }
     std::vector<long> codes;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {

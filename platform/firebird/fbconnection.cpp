@@ -54,21 +54,15 @@ private:
 #endif
 };
 
-// The name CREATE DATABASE gives the engine: in the ANSI code page, as an attachment's
-// (engineFileName), without the UTF-8 fallback an attachment has. A file still to be made
-// has no short name of its own, so its folder's is used, and the file's own name must be
-// one that code page spells.
-QByteArray newFileName(const QString &path)
+// The name the engine is given for a file, or an error that says why none can be.
+QByteArray nameForEngine(const QString &path)
 {
-#ifdef Q_OS_WIN
-    const QFileInfo file(path);
-    const QByteArray folder = ClientLibrary::engineFileName(file.absolutePath());
-    if (folder.isEmpty())
-        return QDir::toNativeSeparators(path).toLocal8Bit();
-    return folder + '\\' + file.fileName().toLocal8Bit();
-#else
-    return QFile::encodeName(path);
-#endif
+    const QByteArray name = ClientLibrary::engineFileName(path);
+    if (name.isEmpty())
+        throw Error("the name " + QDir::toNativeSeparators(path).toStdString() +
+                    " cannot be given to the engine: it has letters the ANSI code page lacks, "
+                    "and no short (8.3) name spells it");
+    return name;
 }
 
 void appendDpb(QByteArray &dpb, char tag, const QByteArray &value)
@@ -268,15 +262,7 @@ void Connection::setConnected(bool connected)
     if (!Password.isEmpty())
         appendDpb(dpb, isc_dpb_password, Password);
 
-    QByteArray path = ClientLibrary::engineFileName(DatabaseName);
-#ifdef Q_OS_WIN
-    // A missing file has no short name: the engine is told the whole name in UTF-8, and
-    // says itself what it cannot open.
-    if (path.isEmpty()) {
-        path = QDir::toNativeSeparators(DatabaseName).toUtf8();
-        appendDpb(dpb, isc_dpb_utf8_filename, {});
-    }
-#endif
+    const QByteArray path = nameForEngine(DatabaseName);
     std::unique_ptr<FileLock> fileLock;
     if (m_client->engine() == Engine::Firebird25)
         fileLock = std::make_unique<FileLock>(DatabaseName);
@@ -308,7 +294,7 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
 {
     auto client = ClientLibrary::load(programFolder, engine);
     auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
-    QByteArray sql = "CREATE DATABASE " + quoted(newFileName(path)) + " USER " + quoted(user);
+    QByteArray sql = "CREATE DATABASE " + quoted(nameForEngine(path)) + " USER " + quoted(user);
     if (!password.isEmpty())
         sql += " PASSWORD " + quoted(password);
     sql += " PAGE_SIZE 8192";
