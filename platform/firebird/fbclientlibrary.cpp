@@ -361,28 +361,7 @@ ClientLibrary::ClientLibrary(void *handle, QString fileName, const Engine engine
     : m_handle(handle), m_fileName(std::move(fileName)), m_engine(engine)
 {
 #define FB_RESOLVE(name) name = reinterpret_cast<decltype(name)>(resolve(#name));
-    FB_RESOLVE(isc_attach_database)
-    FB_RESOLVE(isc_detach_database)
-    FB_RESOLVE(isc_database_info)
-    FB_RESOLVE(isc_start_transaction)
-    FB_RESOLVE(isc_commit_transaction)
-    FB_RESOLVE(isc_rollback_transaction)
-    FB_RESOLVE(isc_dsql_allocate_statement)
-    FB_RESOLVE(isc_dsql_prepare)
-    FB_RESOLVE(isc_dsql_describe)
-    FB_RESOLVE(isc_dsql_describe_bind)
-    FB_RESOLVE(isc_dsql_execute2)
-    FB_RESOLVE(isc_dsql_execute_immediate)
-    FB_RESOLVE(isc_dsql_fetch)
-    FB_RESOLVE(isc_dsql_free_statement)
-    FB_RESOLVE(isc_dsql_sql_info)
-    FB_RESOLVE(fb_shutdown)
-    FB_RESOLVE(fb_shutdown_callback)
-    FB_RESOLVE(fb_interpret)
-    FB_RESOLVE(isc_sqlcode)
-    FB_RESOLVE(isc_open_blob2)
-    FB_RESOLVE(isc_get_segment)
-    FB_RESOLVE(isc_close_blob)
+    FB_ENTRY_POINTS(FB_RESOLVE)
 #undef FB_RESOLVE
 }
 

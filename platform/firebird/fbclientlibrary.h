@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbengine.h"
+#include "fbentrypoints.h"
 #include "fberror.h"
 
 #include <QString>
@@ -62,28 +63,7 @@ public:
     void check(const ISC_STATUS *status) const;
 
 #define FB_ENTRY(name) decltype(&::name) name = nullptr;
-    FB_ENTRY(isc_attach_database)
-    FB_ENTRY(isc_detach_database)
-    FB_ENTRY(isc_database_info)
-    FB_ENTRY(isc_start_transaction)
-    FB_ENTRY(isc_commit_transaction)
-    FB_ENTRY(isc_rollback_transaction)
-    FB_ENTRY(isc_dsql_allocate_statement)
-    FB_ENTRY(isc_dsql_prepare)
-    FB_ENTRY(isc_dsql_describe)
-    FB_ENTRY(isc_dsql_describe_bind)
-    FB_ENTRY(isc_dsql_execute2)
-    FB_ENTRY(isc_dsql_execute_immediate)
-    FB_ENTRY(isc_dsql_fetch)
-    FB_ENTRY(isc_dsql_free_statement)
-    FB_ENTRY(isc_dsql_sql_info)
-    FB_ENTRY(fb_shutdown)
-    FB_ENTRY(fb_shutdown_callback)
-    FB_ENTRY(fb_interpret)
-    FB_ENTRY(isc_sqlcode)
-    FB_ENTRY(isc_open_blob2)
-    FB_ENTRY(isc_get_segment)
-    FB_ENTRY(isc_close_blob)
+    FB_ENTRY_POINTS(FB_ENTRY)
 #undef FB_ENTRY
 
 private:
