@@ -1,3 +1,4 @@
+#include "fbenvironment.h"
 #include "fbquery.h"
 #include "fbsqlparams.h"
 #include "sampledb.h"
@@ -621,7 +622,7 @@ void TestFirebird::lockFolder()
                                 : local == "relative" ? QByteArray("AppData\\Local")
                                                       : QByteArray();
 
-    const QString folder = fb::ClientLibrary::lockFolder(localDir, temp.path(), 0);
+    const QString folder = fb::environment::lockFolder(localDir, temp.path(), 0);
     QCOMPARE(folder, expected == "profile" ? inProfile
                      : expected == "temp"  ? temp.filePath("firebird")
                                            : QString());
@@ -680,7 +681,7 @@ void TestFirebird::lockFolder()
                                   : runtime == "file"     ? QFile::encodeName(sessionFile)
                                                           : QByteArray();
 
-    const QString folder = fb::ClientLibrary::lockFolder(runtimeDir, temp.path(), uid);
+    const QString folder = fb::environment::lockFolder(runtimeDir, temp.path(), uid);
     QCOMPARE(folder, expected == "session" ? session.filePath("firebird")
                      : expected == "temp"  ? inTemp
                                            : QString());

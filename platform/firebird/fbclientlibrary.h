@@ -46,16 +46,6 @@ public:
     // one, empty when neither can name it; elsewhere the file system's own encoding.
     static QByteArray engineFileName(const QString &path);
 
-    // A folder for the engine's lock files that belongs to this account alone, made when
-    // missing: under runtimeDir when that is an absolute path, else (or when that one has
-    // no room for them) under tempDir. On Linux runtimeDir is the session folder; a place
-    // that does not exist or cannot be reached is passed over, and the result is empty when
-    // a place is taken by anything but this account's private folder; on Windows it is the profile's local application data, which only the account
-    // may open. Throws when no such folder has room: the engine maps its lock files and
-    // would die of SIGBUS on a full filesystem.
-    static QString lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
-                              unsigned uid);
-
     const QString &fileName() const { return m_fileName; }
     Engine engine() const { return m_engine; }
 

@@ -1,5 +1,6 @@
 #include "fbconnection.h"
 #include "fbcharset.h"
+#include "fbenvironment.h"
 #include "fbquery.h"
 #include "fbtext.h"
 
@@ -11,48 +12,9 @@
 
 #include <exception>
 
-#ifndef Q_OS_WIN
-#include <csignal>
-#endif
-
 namespace fb {
 
 namespace {
-
-// On its first call in a process the engine's client takes SIGINT and SIGTERM for itself:
-// either then shuts the engine down on a thread of its own, while the program's handler
-// (called too) ends the program, and an exit in the middle of that shutdown crashes. A
-// handler the program had set, or an ignored signal, is given back after the call; where
-// the program set none, the engine's stays.
-class ProgramSignals
-{
-public:
-    ProgramSignals()
-    {
-#ifndef Q_OS_WIN
-        for (std::size_t i = 0; i < std::size(Signals); ++i)
-            m_had[i] = sigaction(Signals[i], nullptr, &m_saved[i]) == 0 &&
-                       (m_saved[i].sa_flags & SA_SIGINFO || m_saved[i].sa_handler != SIG_DFL);
-#endif
-    }
-    ProgramSignals(const ProgramSignals &) = delete;
-    ProgramSignals &operator=(const ProgramSignals &) = delete;
-    ~ProgramSignals()
-    {
-#ifndef Q_OS_WIN
-        for (std::size_t i = 0; i < std::size(Signals); ++i)
-            if (m_had[i])
-                sigaction(Signals[i], &m_saved[i], nullptr);
-#endif
-    }
-
-private:
-#ifndef Q_OS_WIN
-    static constexpr int Signals[] = {SIGINT, SIGTERM};
-    struct sigaction m_saved[std::size(Signals)] = {};
-    bool m_had[std::size(Signals)] = {};
-#endif
-};
 
 // The name CREATE DATABASE gives the engine: in the ANSI code page, as an attachment's
 // (engineFileName), without the UTF-8 fallback an attachment has. A file still to be made
@@ -283,7 +245,7 @@ void Connection::setConnected(bool connected)
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     {
-        const ProgramSignals kept;
+        const environment::ProgramSignals kept;
         m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
                                       short(dpb.size()), dpb.constData());
     }
@@ -316,7 +278,7 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     {
-        const ProgramSignals kept;
+        const environment::ProgramSignals kept;
         client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
     }
     client->check(status);

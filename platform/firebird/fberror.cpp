@@ -1,0 +1,47 @@
+#include "fberror.h"
+#include "fbclientlibrary.h"
+
+#include <ibase.h>
+
+namespace fb {
+
+void ClientLibrary::check(const ISC_STATUS *status) const
+{
+    if (!(status[0] == 1 && status[1] != 0))
+        return;
+    std::string text;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
+        if (!text.empty())
+            text += '\n';
+        text += buffer;
+    }
+    std::vector<long> codes;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS type = *p++;
+        if (type == isc_arg_gds)
+            codes.push_back(long(*p));
+        // Interpreted strings carry a length before the pointer.
+        p += type == isc_arg_cstring ? 2 : 1;
+    }
+    throw Error(text.empty() ? "Firebird error" : text, status[1], isc_sqlcode(status),
+                std::move(codes));
+}
+
+bool Error::connectionLost() const
+{
+    for (long code : m_codes)
+        switch (code) {
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_network_error:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_bad_db_handle: return true;
+        default: break;
+        }
+    return false;
+}
+
+} // namespace fb
