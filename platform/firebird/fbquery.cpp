@@ -1,8 +1,7 @@
 #include "fbquery.h"
-
+#include "fbblob.h"
 #include "fbcharset.h"
 #include "fbconvert.h"
-#include "fbtext.h"
 
 #include <cstring>
 
@@ -23,155 +22,6 @@ struct XsqldaArea {
 };
 
 } // namespace
-
-// ---- Field -------------------------------------------------------------------------------
-
-Field::Field(Query &query, QString fieldName, Kind kind, int size, bool required)
-    : m_query(query), m_fieldName(std::move(fieldName)), m_kind(kind), m_size(size),
-      m_required(required)
-{
-    m_query.m_fields.append(this);
-}
-
-Field::~Field()
-{
-    m_query.m_fields.removeOne(this);
-}
-
-bool Field::IsNull() const
-{
-    const auto *c = m_query.column(m_column);
-    return !c || c->isNull;
-}
-
-QString Field::AsString() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return {};
-    if (c->isText())
-        return m_query.m_database->textOf(AsBytes(), c->charset);
-    return convert::columnText(c->data, c->type, c->scale, m_query.m_database->FormatSettings);
-}
-
-QByteArray Field::AsBytes() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return {};
-    // A CHAR of a set of several bytes a character comes padded to that many bytes for
-    // each character: its text is as many characters as the column holds.
-    if (c->type == SQL_TEXT)
-        return charset::leftCharacters(c->data.left(c->length), c->charset,
-                                       text::capacity(c->charset, c->length));
-    if (c->type == SQL_VARYING) {
-        ISC_USHORT length;
-        std::memcpy(&length, c->data.constData(), sizeof length);
-        return c->data.mid(2, length);
-    }
-    if (c->type == SQL_BLOB)
-        return c->data;
-    return AsString().toUtf8();
-}
-
-int Field::characterSet() const
-{
-    const auto *c = m_query.column(m_column);
-    return c && c->isText() ? c->charset : Param::Text;
-}
-
-int Field::capacity() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || !c->isText())
-        return m_size;
-    // A blob holds any length; as much as a parameter's text can carry to it.
-    const int bytes = c->type == SQL_BLOB ? 32765 : c->length;
-    return text::capacity(c->charset, bytes);
-}
-
-bool Field::fixedLength() const
-{
-    const auto *c = m_query.column(m_column);
-    return c && text::stopsAtSize(c->type);
-}
-
-QString Field::Text() const
-{
-    return AsString();
-}
-
-int Field::AsInteger() const
-{
-    const auto *c = m_query.column(m_column);
-    // Digits held as text too, as older files keep a grade; a CHAR's padding is no part of
-    // them unless the field is declared as text.
-    const bool heldAsText = c && !c->isNull && c->isText();
-    if (m_kind == Kind::String || heldAsText) {
-        QByteArray text = AsString().toUtf8();
-        while (m_kind != Kind::String && text.endsWith(' '))
-            text.chop(1);
-        const auto v = convert::parseDecimal(text);
-        if (!v || *v < INT_MIN || *v > INT_MAX)
-            throw convert::invalidInteger(text);
-        return int(*v);
-    }
-    if (!c || c->isNull)
-        return 0;
-    if (c->type == SQL_SHORT || c->type == SQL_LONG || c->type == SQL_INT64)
-        return int(convert::integerOf(c->data.constData(), c->type));
-    throw Error("field " + m_fieldName.toStdString() + " cannot be read as an integer");
-}
-
-std::optional<qint64> Field::AsWhole() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return std::nullopt;
-    if (c->isText())
-        return convert::parseDecimal(AsString().trimmed().toUtf8());
-    if (c->type != SQL_SHORT && c->type != SQL_LONG && c->type != SQL_INT64)
-        return std::nullopt;
-    qint64 value = convert::integerOf(c->data.constData(), c->type);
-    for (short s = c->scale; s < 0; ++s) {
-        if (value % 10 != 0)
-            return std::nullopt;
-        value /= 10;
-    }
-    for (short s = c->scale; s > 0; --s)
-        value *= 10;
-    return value;
-}
-
-std::optional<loc::DateTimeValue> Field::AsDateTime() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return std::nullopt;
-    if (c->type != SQL_TIMESTAMP && c->type != SQL_TYPE_DATE)
-        throw Error("field " + m_fieldName.toStdString() + " is not a date");
-    return convert::dateTimeOf(c->data, c->type);
-}
-
-// ---- Param -------------------------------------------------------------------------------
-
-void Param::AssignField(const Field &field)
-{
-    if (field.IsNull())
-        Clear();
-    else if (const auto *c = field.m_query.column(field.m_column);
-             c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
-        setAsDateTime(*field.AsDateTime());
-    else
-        setAsBytes(field.AsBytes(), field.characterSet());
-}
-
-QString Param::AsString() const
-{
-    return charset::decode(m_value, m_charset == Text ? charset::Utf8 : m_charset);
-}
-
-// ---- Query -------------------------------------------------------------------------------
 
 Query::Query(Connection *database, Transaction *transaction) : m_database(database)
 {
@@ -458,7 +308,7 @@ void Query::fetchFirstRow()
                 if (!c.isNull) {
                     ISC_QUAD id;
                     std::memcpy(&id, out[i].constData(), sizeof id);
-                    c.data = readBlob(id);
+                    c.data = readBlob(api, m_database->handle(), m_transaction->handle(), id);
                 }
             } else if (c.isText()) {
                 c.charset = short(var.sqlsubtype & 0xFF);
@@ -476,34 +326,6 @@ void Query::fetchFirstRow()
     m_row = std::move(row);
     m_hasRow = fetched == 0;
     m_active = true;
-}
-
-QByteArray Query::readBlob(ISC_QUAD id)
-{
-    const ClientLibrary &api = m_database->client();
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    api.isc_open_blob2(status, m_database->handle(), m_transaction->handle(), &blob, &id, 0,
-                       nullptr);
-    api.check(status);
-    QByteArray bytes;
-    char segment[32767];
-    for (;;) {
-        unsigned short length = 0;
-        api.isc_get_segment(status, &blob, &length, sizeof segment, segment);
-        if (status[1] == 0 || status[1] == isc_segment) {
-            bytes.append(segment, length);
-        } else if (status[1] == isc_segstr_eof) {
-            break;
-        } else {
-            ISC_STATUS_ARRAY ignored;
-            api.isc_close_blob(ignored, &blob);
-            api.check(status);
-        }
-    }
-    api.isc_close_blob(status, &blob);
-    api.check(status);
-    return bytes;
 }
 
 const Query::Column *Query::column(int index) const
