@@ -1,4 +1,5 @@
 #include "fbenvironment.h"
+#include "fbinfo.h"
 #include "fbquery.h"
 #include "fbsqlparams.h"
 #include "sampledb.h"
@@ -65,6 +66,8 @@ private slots:
     void closingConnectionRollsBack();
     void statementReusedAcrossTransactions();
     void statementReusedInOneTransaction();
+    void infoReplies_data();
+    void infoReplies();
     void parameterMarkers_data();
     void parameterMarkers();
     void smallestScaledValue();
@@ -555,6 +558,38 @@ void TestFirebird::engineShutdown()
     }
     // Other failures are not taken for a lost connection.
     QVERIFY(!fb::Error("the configuration table does not hold exactly one row").connectionLost());
+}
+
+void TestFirebird::infoReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("items"); // tag:number of each item read
+
+    QTest::newRow("one byte") << QByteArray::fromHex("3e010003") << QStringList{"62:3"};
+    QTest::newRow("little-endian, then end")
+        << QByteArray::fromHex("0d04000201000001") + QByteArray(40, '\0')
+        << QStringList{"13:258"};
+    QTest::newRow("two items") << QByteArray::fromHex("0d01000517020010270001")
+                               << QStringList{"13:5", "23:10000"};
+    QTest::newRow("item cut by the buffer") << QByteArray::fromHex("0d0100050e0400ffff")
+                                            << QStringList{"13:5"};
+    QTest::newRow("length cut by the buffer") << QByteArray::fromHex("0d01") << QStringList{};
+    QTest::newRow("truncated mark") << QByteArray::fromHex("020d010005") << QStringList{};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+}
+
+// Every reply is read within its buffer, whatever lengths it claims.
+void TestFirebird::infoReplies()
+{
+    QFETCH(QByteArray, reply);
+    QStringList read;
+    for (const fb::info::Item &item : fb::info::items(reply))
+        read << QString("%1:%2").arg(int(item.tag)).arg(fb::info::number(item.value));
+    QTEST(read, "items");
+    if (!read.isEmpty())
+        QCOMPARE(fb::info::find(reply, char(read.first().section(':', 0, 0).toInt())).has_value(),
+                 true);
+    QVERIFY(!fb::info::find(reply, char(99)));
 }
 
 void TestFirebird::parameterMarkers_data()

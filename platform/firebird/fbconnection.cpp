@@ -1,5 +1,6 @@
 #include "fbconnection.h"
 #include "fbenvironment.h"
+#include "fbinfo.h"
 #include "fbquery.h"
 #include "fbtransliteration.h"
 
@@ -118,12 +119,10 @@ void Connection::setConnected(bool connected)
     const char item = isc_info_db_sql_dialect;
     char reply[16] = {};
     m_client->isc_database_info(status, &m_db, 1, &item, sizeof reply, reply);
-    if (status[0] == 1 && status[1] == 0 && reply[0] == isc_info_db_sql_dialect) {
-        const int length =
-            static_cast<unsigned char>(reply[1]) | static_cast<unsigned char>(reply[2]) << 8;
-        if (length >= 1)
-            m_dialect = static_cast<unsigned char>(reply[3]);
-    }
+    if (status[0] == 1 && status[1] == 0)
+        if (const auto dialect = info::find(QByteArrayView(reply, sizeof reply), item);
+            dialect && !dialect->isEmpty())
+            m_dialect = static_cast<unsigned short>(info::number(*dialect));
 }
 
 void Connection::CreateDatabase(const QString &path, const QByteArray &user,

@@ -2,6 +2,7 @@
 #include "fbblob.h"
 #include "fbcharset.h"
 #include "fbconvert.h"
+#include "fbinfo.h"
 
 #include <cstring>
 
@@ -184,27 +185,14 @@ int Query::RowsAffected()
     ISC_STATUS_ARRAY status;
     api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
     api.check(status);
-    if (reply[0] != isc_info_sql_records)
+    const auto records = info::find(QByteArrayView(reply, sizeof reply), isc_info_sql_records);
+    if (!records)
         throw Error("the engine did not count the rows of the statement");
-    auto number = [](const char *p, int size) {
-        qint64 v = 0;
-        for (int i = size - 1; i >= 0; --i)
-            v = v << 8 | static_cast<unsigned char>(p[i]);
-        return v;
-    };
-    const char *p = reply + 3;
-    const char *end = p + std::min<qint64>(number(reply + 1, 2), sizeof reply - 3);
     qint64 rows = 0;
-    while (p + 3 <= end && *p != isc_info_end) {
-        const char item = *p;
-        const int size = int(number(p + 1, 2));
-        if (p + 3 + size > end)
-            break;
-        if (item == isc_info_req_update_count || item == isc_info_req_insert_count ||
-            item == isc_info_req_delete_count)
-            rows += number(p + 3, size);
-        p += 3 + size;
-    }
+    for (const info::Item &item : info::items(*records))
+        if (item.tag == isc_info_req_update_count || item.tag == isc_info_req_insert_count ||
+            item.tag == isc_info_req_delete_count)
+            rows += info::number(item.value);
     return int(rows);
 }
 
