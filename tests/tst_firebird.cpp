@@ -54,6 +54,8 @@ private slots:
     void missingColumnFailsOpen();
     void attachFailuresCarryEngineText_data();
     void attachFailuresCarryEngineText();
+    void failuresNameStepAndStatement_data();
+    void failuresNameStepAndStatement();
     void textParameters_data();
     void textParameters();
     void varcharTooLongIsRefused();
@@ -178,9 +180,63 @@ void TestFirebird::attachFailuresCarryEngineText()
         QFAIL("attached to something that is no database");
     } catch (const fb::Error &e) {
         QVERIFY(e.engineCode() != 0);
-        QVERIFY(std::string(e.what()).size() > 10);
+        QCOMPARE(e.step(), std::string("attaching"));
+        QVERIFY2(QString(e.what()).startsWith("attaching: ") && std::string(e.what()).size() > 21,
+                 e.what());
     }
     QVERIFY(!db.Connected());
+}
+
+void TestFirebird::failuresNameStepAndStatement_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<bool>("open"); // else run for its effect
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("statement"); // as the text names it
+    QTest::addColumn<QString>("engineText"); // a part of the engine's words
+
+    QTest::newRow("preparing: no such column")
+        << QStringList{"SELECT NADA", "FROM T"} << true << "preparing"
+        << "SELECT NADA" << "NADA";
+    QTest::newRow("executing: too long for its column")
+        << QStringList{"UPDATE T", "SET NOMBRE = 'DEMASIADO LARGO'"} << false << "executing"
+        << "UPDATE T" << "truncation";
+    QTest::newRow("fetching: a row that cannot be computed")
+        << QStringList{"SELECT 1 / (GRADO - GRADO) AS X", "FROM T"} << true << "fetching"
+        << "SELECT 1 / (GRADO - GRADO) AS X" << "divide";
+    QTest::newRow("the first line with text, trimmed")
+        << QStringList{"", "  UPDATE T SET NOMBRE = 'DEMASIADO LARGO'  ", "WHERE ID = 1"} << false
+        << "executing"
+        << "UPDATE T SET NOMBRE = 'DEMASIADO LARGO'" << "truncation";
+}
+
+// What the engine refuses says what was being done, with which statement, and keeps the
+// engine's codes and words: "executing \"UPDATE T\": ... string truncation".
+void TestFirebird::failuresNameStepAndStatement()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(bool, open);
+    QFETCH(QString, step);
+    QFETCH(QString, statement);
+    QFETCH(QString, engineText);
+    Fixture f({"(1, NULL, NULL, 3, NULL, NULL)"});
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL(sql);
+    try {
+        open ? q.Open() : q.ExecSQL();
+        QFAIL("the engine took it");
+    } catch (const fb::Error &e) {
+        const QString what = QString::fromUtf8(e.what());
+        const QString head = step + " \"" + statement + "\": ";
+        QVERIFY2(what.startsWith(head), qPrintable(what));
+        QVERIFY2(what.mid(head.size()).contains(engineText, Qt::CaseInsensitive), qPrintable(what));
+        QCOMPARE(QString::fromStdString(e.step()), step);
+        QCOMPARE(QString::fromStdString(e.statement()), statement);
+        QVERIFY(e.engineCode() != 0);
+        QVERIFY(e.sqlCode() != 0);
+        QVERIFY(!e.codes().empty());
+        QCOMPARE(e.codes().front(), e.engineCode());
+    }
 }
 
 void TestFirebird::textParameters_data()

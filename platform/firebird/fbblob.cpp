@@ -7,7 +7,7 @@ QByteArray readBlob(const ClientLibrary &api, isc_db_handle *db, isc_tr_handle *
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     api.isc_open_blob2(status, db, tr, &blob, &id, 0, nullptr);
-    api.check(status);
+    api.check(status, "opening a blob");
     QByteArray bytes;
     char segment[32767];
     for (;;) {
@@ -20,11 +20,11 @@ QByteArray readBlob(const ClientLibrary &api, isc_db_handle *db, isc_tr_handle *
         } else {
             ISC_STATUS_ARRAY ignored;
             api.isc_close_blob(ignored, &blob);
-            api.check(status);
+            api.check(status, "reading a blob");
         }
     }
     api.isc_close_blob(status, &blob);
-    api.check(status);
+    api.check(status, "closing a blob");
     return bytes;
 }
 

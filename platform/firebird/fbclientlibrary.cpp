@@ -182,7 +182,7 @@ std::shared_ptr<const ClientLibrary> ClientLibrary::load(const QString &programF
         }
         ISC_STATUS_ARRAY status;
         lib->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
-        lib->check(status);
+        lib->check(status, "loading");
         loaded.insert(key, lib);
         return lib;
     }

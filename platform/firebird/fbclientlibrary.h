@@ -49,8 +49,9 @@ public:
     const QString &fileName() const { return m_fileName; }
     Engine engine() const { return m_engine; }
 
-    // Throws Error with the library's text when the status vector holds an error.
-    void check(const ISC_STATUS *status) const;
+    // Throws Error with the library's text when the status vector holds an error, naming
+    // the step that failed ("attaching", "executing").
+    void check(const ISC_STATUS *status, const char *step) const;
 
 #define FB_ENTRY(name) decltype(&::name) name = nullptr;
     FB_ENTRY_POINTS(FB_ENTRY)

@@ -82,7 +82,7 @@ void Connection::setConnected(bool connected)
         m_fileLock.reset();
         if (failure)
             std::rethrow_exception(failure);
-        m_client->check(status);
+        m_client->check(status, "detaching");
         return;
     }
 
@@ -112,7 +112,7 @@ void Connection::setConnected(bool connected)
         m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
                                       short(dpb.size()), dpb.constData());
     }
-    m_client->check(status);
+    m_client->check(status, "attaching");
     m_db = db;
     m_fileLock = std::move(fileLock);
 
@@ -142,9 +142,9 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
         const environment::ProgramSignals kept;
         client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
     }
-    client->check(status);
+    client->check(status, "creating");
     client->isc_detach_database(status, &db);
-    client->check(status);
+    client->check(status, "detaching");
 }
 
 Transaction::Transaction(Connection &database) : m_database(database)
@@ -176,7 +176,7 @@ void Transaction::StartTransaction()
                                       LockTimeoutSeconds, 0, 0, 0};
     m_database.client().isc_start_transaction(status, &m_tr, 1, m_database.handle(),
                                               short(sizeof parameters), parameters);
-    m_database.client().check(status);
+    m_database.client().check(status, "starting the transaction");
 }
 
 void Transaction::closeQueries()
@@ -194,7 +194,7 @@ void Transaction::Commit()
     closeQueries();
     ISC_STATUS_ARRAY status;
     m_database.client().isc_commit_transaction(status, &m_tr);
-    m_database.client().check(status);
+    m_database.client().check(status, "committing");
 }
 
 void Transaction::Rollback()
@@ -205,7 +205,7 @@ void Transaction::Rollback()
     ISC_STATUS_ARRAY status;
     m_database.client().isc_rollback_transaction(status, &m_tr);
     m_tr = 0; // a failed rollback still leaves nothing to roll back on this handle
-    m_database.client().check(status);
+    m_database.client().check(status, "rolling back");
 }
 
 } // namespace fb

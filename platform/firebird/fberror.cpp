@@ -5,7 +5,7 @@
 
 namespace fb {
 
-void ClientLibrary::check(const ISC_STATUS *status) const
+void ClientLibrary::check(const ISC_STATUS *status, const char *step) const
 {
     if (!(status[0] == 1 && status[1] != 0))
         return;
@@ -26,7 +26,8 @@ void ClientLibrary::check(const ISC_STATUS *status) const
         p += type == isc_arg_cstring ? 2 : 1;
     }
     throw Error(text.empty() ? "Firebird error" : text, status[1], isc_sqlcode(status),
-                std::move(codes));
+                std::move(codes))
+        .during(step);
 }
 
 bool Error::connectionLost() const
@@ -42,6 +43,31 @@ bool Error::connectionLost() const
         default: break;
         }
     return false;
+}
+
+Error &Error::during(const std::string &step)
+{
+    if (m_step.empty())
+        m_step = step;
+    compose();
+    return *this;
+}
+
+Error &Error::inStatement(const std::string &firstLine)
+{
+    if (m_statement.empty())
+        m_statement = firstLine;
+    compose();
+    return *this;
+}
+
+void Error::compose()
+{
+    std::string context = m_step;
+    if (!m_statement.empty())
+        context += (context.empty() ? "\"" : " \"") + m_statement + '"';
+    m_what =
+        context.empty() ? std::runtime_error::what() : context + ": " + std::runtime_error::what();
 }
 
 } // namespace fb

@@ -122,20 +122,20 @@ void Query::prepare()
     const ClientLibrary &api = m_database->client();
     ISC_STATUS_ARRAY status;
     m_database->client().isc_dsql_allocate_statement(status, m_database->handle(), &m_stmt);
-    api.check(status);
+    api.check(status, "preparing");
     try {
         XsqldaArea out(1);
         api.isc_dsql_prepare(status, m_transaction->handle(), &m_stmt, 0, m_parsed.sql.constData(),
                              m_database->dialect(), out.da);
-        api.check(status);
+        api.check(status, "preparing");
         if (out.da->sqld > out.da->sqln) {
             out = XsqldaArea(out.da->sqld);
             api.isc_dsql_describe(status, &m_stmt, SQLDA_VERSION1, out.da);
-            api.check(status);
+            api.check(status, "describing the columns");
         }
         XsqldaArea in(std::max<int>(1, m_parsed.markerNames.size()));
         api.isc_dsql_describe_bind(status, &m_stmt, SQLDA_VERSION1, in.da);
-        api.check(status);
+        api.check(status, "describing the parameters");
         if (in.da->sqld != m_parsed.markerNames.size())
             throw Error("the statement's parameters do not match its text");
         m_outputArea = std::move(out.area);
@@ -162,38 +162,50 @@ void Query::Unprepare()
     m_outputArea.reset();
 }
 
+template <typename Run> decltype(auto) Query::naming(Run &&run)
+{
+    try {
+        return run();
+    } catch (Error &e) {
+        e.inStatement(m_sql.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed().toStdString());
+        throw;
+    }
+}
+
 void Query::Open()
 {
     if (m_active)
         return;
-    execute(true);
+    naming([this] { execute(true); });
 }
 
 void Query::ExecSQL()
 {
     Close();
-    execute(false);
+    naming([this] { execute(false); });
 }
 
 int Query::RowsAffected()
 {
     if (!m_stmt)
         return 0;
-    const ClientLibrary &api = m_database->client();
-    const char items[] = {isc_info_sql_records};
-    char reply[64] = {};
-    ISC_STATUS_ARRAY status;
-    api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
-    api.check(status);
-    const auto records = info::find(QByteArrayView(reply, sizeof reply), isc_info_sql_records);
-    if (!records)
-        throw Error("the engine did not count the rows of the statement");
-    qint64 rows = 0;
-    for (const info::Item &item : info::items(*records))
-        if (item.tag == isc_info_req_update_count || item.tag == isc_info_req_insert_count ||
-            item.tag == isc_info_req_delete_count)
-            rows += info::number(item.value);
-    return int(rows);
+    return naming([this] {
+        const ClientLibrary &api = m_database->client();
+        const char items[] = {isc_info_sql_records};
+        char reply[64] = {};
+        ISC_STATUS_ARRAY status;
+        api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
+        api.check(status, "counting the rows");
+        const auto records = info::find(QByteArrayView(reply, sizeof reply), isc_info_sql_records);
+        if (!records)
+            throw Error("the engine did not count the rows of the statement");
+        qint64 rows = 0;
+        for (const info::Item &item : info::items(*records))
+            if (item.tag == isc_info_req_update_count || item.tag == isc_info_req_insert_count ||
+                item.tag == isc_info_req_delete_count)
+                rows += info::number(item.value);
+        return int(rows);
+    });
 }
 
 void Query::Close()
@@ -239,8 +251,13 @@ void Query::execute(bool fetchFirst)
         XSQLVAR &var = m_input->sqlvar[i];
         var = m_inputDescribed[i];
         var.sqlind = &indicators[i];
-        convert::toParameter(var, ParamByName(m_parsed.markerNames[i]), m_database->FormatSettings,
-                             buffers[i], recode);
+        try {
+            convert::toParameter(var, ParamByName(m_parsed.markerNames[i]),
+                                 m_database->FormatSettings, buffers[i], recode);
+        } catch (Error &e) {
+            e.during("binding the parameters");
+            throw;
+        }
         if (buffers[i].isEmpty())
             buffers[i].resize(1); // sqldata must point somewhere even for an empty text
         var.sqldata = buffers[i].data();
@@ -252,7 +269,7 @@ void Query::execute(bool fetchFirst)
     ISC_STATUS_ARRAY status;
     api.isc_dsql_execute2(status, m_transaction->handle(), &m_stmt, SQLDA_VERSION1,
                           inputs ? m_input : nullptr, nullptr);
-    api.check(status);
+    api.check(status, "executing");
     if (fetchFirst)
         fetchFirstRow();
 }
@@ -275,7 +292,7 @@ void Query::fetchFirstRow()
     if (fetched != 0 && fetched != 100) {
         ISC_STATUS_ARRAY ignored;
         api.isc_dsql_free_statement(ignored, &m_stmt, DSQL_close);
-        api.check(status);
+        api.check(status, "fetching");
     }
     QList<Column> row;
     if (fetched == 0) try {
@@ -310,7 +327,7 @@ void Query::fetchFirstRow()
     }
     // Nothing moves the cursor: the first row is all the program reads.
     api.isc_dsql_free_statement(status, &m_stmt, DSQL_close);
-    api.check(status);
+    api.check(status, "closing the cursor");
     m_row = std::move(row);
     m_hasRow = fetched == 0;
     m_active = true;

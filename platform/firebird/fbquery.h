@@ -69,6 +69,8 @@ private:
         }
     };
 
+    // What run throws names this statement: the one place a failure is given it.
+    template <typename Run> decltype(auto) naming(Run &&run);
     void prepare();
     void execute(bool fetchFirst);
     void bindFields();
