@@ -1,4 +1,6 @@
+#include "fbenvironment.h"
 #include "fbfilename.h"
+#include "fbinfo.h"
 #include "fbquery.h"
 #include "fbsqlparams.h"
 #include "sampledb.h"
@@ -53,6 +55,8 @@ private slots:
     void missingColumnFailsOpen();
     void attachFailuresCarryEngineText_data();
     void attachFailuresCarryEngineText();
+    void failuresNameStepAndStatement_data();
+    void failuresNameStepAndStatement();
     void textParameters_data();
     void textParameters();
     void varcharTooLongIsRefused();
@@ -65,6 +69,8 @@ private slots:
     void closingConnectionRollsBack();
     void statementReusedAcrossTransactions();
     void statementReusedInOneTransaction();
+    void infoReplies_data();
+    void infoReplies();
     void parameterMarkers_data();
     void parameterMarkers();
     void smallestScaledValue();
@@ -181,10 +187,64 @@ void TestFirebird::attachFailuresCarryEngineText()
         QFAIL("attached to something that is no database");
     } catch (const fb::Error &e) {
         QVERIFY(e.engineCode() != 0);
+        QCOMPARE(e.step(), std::string("attaching"));
+        QVERIFY2(QString(e.what()).startsWith("attaching: "), e.what());
         QVERIFY2(QString::fromUtf8(e.what()).contains("Escuela Año", Qt::CaseInsensitive),
                  e.what());
     }
     QVERIFY(!db.Connected());
+}
+
+void TestFirebird::failuresNameStepAndStatement_data()
+{
+    QTest::addColumn<QStringList>("sql");
+    QTest::addColumn<bool>("open"); // else run for its effect
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("statement"); // as the text names it
+    QTest::addColumn<QString>("engineText"); // a part of the engine's words
+
+    QTest::newRow("preparing: no such column")
+        << QStringList{"SELECT NADA", "FROM T"} << true << "preparing"
+        << "SELECT NADA" << "NADA";
+    QTest::newRow("executing: too long for its column")
+        << QStringList{"UPDATE T", "SET NOMBRE = 'DEMASIADO LARGO'"} << false << "executing"
+        << "UPDATE T" << "truncation";
+    QTest::newRow("fetching: a row that cannot be computed")
+        << QStringList{"SELECT 1 / (GRADO - GRADO) AS X", "FROM T"} << true << "fetching"
+        << "SELECT 1 / (GRADO - GRADO) AS X" << "divide";
+    QTest::newRow("the first line with text, trimmed")
+        << QStringList{"", "  UPDATE T SET NOMBRE = 'DEMASIADO LARGO'  ", "WHERE ID = 1"} << false
+        << "executing"
+        << "UPDATE T SET NOMBRE = 'DEMASIADO LARGO'" << "truncation";
+}
+
+// What the engine refuses says what was being done, with which statement, and keeps the
+// engine's codes and words: "executing \"UPDATE T\": ... string truncation".
+void TestFirebird::failuresNameStepAndStatement()
+{
+    QFETCH(QStringList, sql);
+    QFETCH(bool, open);
+    QFETCH(QString, step);
+    QFETCH(QString, statement);
+    QFETCH(QString, engineText);
+    Fixture f({"(1, NULL, NULL, 3, NULL, NULL)"});
+    fb::Query q(&f.db, &f.tr);
+    q.setSQL(sql);
+    try {
+        open ? q.Open() : q.ExecSQL();
+        QFAIL("the engine took it");
+    } catch (const fb::Error &e) {
+        const QString what = QString::fromUtf8(e.what());
+        const QString head = step + " \"" + statement + "\": ";
+        QVERIFY2(what.startsWith(head), qPrintable(what));
+        QVERIFY2(what.mid(head.size()).contains(engineText, Qt::CaseInsensitive), qPrintable(what));
+        QCOMPARE(QString::fromStdString(e.step()), step);
+        QCOMPARE(QString::fromStdString(e.statement()), statement);
+        QVERIFY(e.engineCode() != 0);
+        QVERIFY(e.sqlCode() != 0);
+        QVERIFY(!e.codes().empty());
+        QCOMPARE(e.codes().front(), e.engineCode());
+    }
 }
 
 void TestFirebird::textParameters_data()
@@ -564,6 +624,38 @@ void TestFirebird::engineShutdown()
     QVERIFY(!fb::Error("the configuration table does not hold exactly one row").connectionLost());
 }
 
+void TestFirebird::infoReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("items"); // tag:number of each item read
+
+    QTest::newRow("one byte") << QByteArray::fromHex("3e010003") << QStringList{"62:3"};
+    QTest::newRow("little-endian, then end")
+        << QByteArray::fromHex("0d04000201000001") + QByteArray(40, '\0')
+        << QStringList{"13:258"};
+    QTest::newRow("two items") << QByteArray::fromHex("0d01000517020010270001")
+                               << QStringList{"13:5", "23:10000"};
+    QTest::newRow("item cut by the buffer") << QByteArray::fromHex("0d0100050e0400ffff")
+                                            << QStringList{"13:5"};
+    QTest::newRow("length cut by the buffer") << QByteArray::fromHex("0d01") << QStringList{};
+    QTest::newRow("truncated mark") << QByteArray::fromHex("020d010005") << QStringList{};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+}
+
+// Every reply is read within its buffer, whatever lengths it claims.
+void TestFirebird::infoReplies()
+{
+    QFETCH(QByteArray, reply);
+    QStringList read;
+    for (const fb::info::Item &item : fb::info::items(reply))
+        read << QString("%1:%2").arg(int(item.tag)).arg(fb::info::number(item.value));
+    QTEST(read, "items");
+    if (!read.isEmpty())
+        QCOMPARE(fb::info::find(reply, char(read.first().section(':', 0, 0).toInt())).has_value(),
+                 true);
+    QVERIFY(!fb::info::find(reply, char(99)));
+}
+
 void TestFirebird::parameterMarkers_data()
 {
     QTest::addColumn<QString>("sql");
@@ -629,7 +721,7 @@ void TestFirebird::lockFolder()
                                 : local == "relative" ? QByteArray("AppData\\Local")
                                                       : QByteArray();
 
-    const QString folder = fb::ClientLibrary::lockFolder(localDir, temp.path(), 0);
+    const QString folder = fb::environment::lockFolder(localDir, temp.path(), 0);
     QCOMPARE(folder, expected == "profile" ? inProfile
                      : expected == "temp"  ? temp.filePath("firebird")
                                            : QString());
@@ -688,7 +780,7 @@ void TestFirebird::lockFolder()
                                   : runtime == "file"     ? QFile::encodeName(sessionFile)
                                                           : QByteArray();
 
-    const QString folder = fb::ClientLibrary::lockFolder(runtimeDir, temp.path(), uid);
+    const QString folder = fb::environment::lockFolder(runtimeDir, temp.path(), uid);
     QCOMPARE(folder, expected == "session" ? session.filePath("firebird")
                      : expected == "temp"  ? inTemp
                                            : QString());

@@ -918,20 +918,26 @@ void TestRegGenerales::refusedRegistration_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged"); // what the log line says was refused
 
+    const QString engine = "executing \"UPDATE CFG_SISTEMA\": ";
+    const QString date = "binding the parameters \"UPDATE CFG_SISTEMA\": ";
     QTest::newRow("ten-character cycle") << "edtCiclo"
-                                         << "2015-20166";
+                                         << "2015-20166" << engine + "Dynamic SQL Error";
     QTest::newRow("emptied date") << "edtFec_Estadistica"
-                                  << "";
+                                  << "" << date + "\"\" is not a valid date and time";
     QTest::newRow("date that is no date") << "edtFec_Estadistica"
-                                          << "31/02/2026";
-    QTest::newRow("school name too long") << "edtEscuela" << QString(31, QChar(0xD1)); // 62 bytes
+                                          << "31/02/2026"
+                                          << date + "\"31/02/2026\" is not a valid date and time";
+    QTest::newRow("school name too long")
+        << "edtEscuela" << QString(31, QChar(0xD1)) << engine + "Dynamic SQL Error"; // 62 bytes
 }
 
 void TestRegGenerales::refusedRegistration()
 {
     QFETCH(QString, edit);
     QFETCH(QString, text);
+    QFETCH(QString, logged);
     const QStringList before = stored();
     TfrmReg_Generales *w = openWindow();
     QVERIFY(w);
@@ -942,10 +948,15 @@ void TestRegGenerales::refusedRegistration()
         in<QLineEdit>(w, qPrintable(edit))->setText(text);
 
     BoxRecorder boxes;
+    StderrCapture log;
     click(w, "btnRegistar");
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
     QCOMPARE(boxes.boxes[0].caption, QString("Error"));
+    // The step and the statement, after the database, before the engine's words.
+    QVERIFY2(log.text().contains(QFile::encodeName(QDir::toNativeSeparators(database())) + ": " +
+                                 logged.toUtf8()),
+             log.text().constData());
     QCOMPARE(stored(), before);
     QVERIFY(w->isVisible());
     QCOMPARE(in<QLineEdit>(w, "edtEscuela")->text(),

@@ -458,17 +458,21 @@ void TestStartup::commitWithFailingWrite_data()
     QTest::addColumn<QString>("typed");      // as the director
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("director"); // what the file holds afterwards
+    QTest::addColumn<QString>("step"); // what the log names as failed
 
     const QString ok = "BOX caption=Information text=El registro de datos fue EXITOSO";
     const QString error = "BOX caption=Error text=Error al registrar los datos";
     const QString noAccess = "BOX caption=Error text=Imposible Acceder a la Información";
     const QString sample = "MARÍA GUADALUPE LÓPEZ PÉREZ";
+    const QString commit = "committing";
     QTest::newRow("the changed data page: not stored")
-        << 5 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample;
+        << 5 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample << commit;
     QTest::newRow("the commit's mark in the transaction inventory: not stored")
-        << 3 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample;
+        << 3 << QStringList{} << "ANA PEÑA" << QStringList{error} << sample << commit;
+    // The header is written when the next transaction starts, to read the record back.
     QTest::newRow("the header, after the commit: stored, the record then unreadable")
-        << 1 << QStringList{} << "ANA PEÑA" << QStringList{ok, noAccess} << "ANA PEÑA";
+        << 1 << QStringList{} << "ANA PEÑA" << QStringList{ok, noAccess} << "ANA PEÑA"
+        << "starting the transaction \"SELECT *\"";
     // What the file holds compares equal to what was sent, but is not it.
     QTest::newRow("accents a collation ignores: not stored")
         << 5
@@ -476,13 +480,13 @@ void TestStartup::commitWithFailingWrite_data()
                        "ALTER TABLE CFG_SISTEMA ADD NOM_DIRECTOR VARCHAR(60) CHARACTER SET UTF8 "
                        "COLLATE UNICODE_CI_AI",
                        "UPDATE CFG_SISTEMA SET NOM_DIRECTOR = 'JOSE PEREZ'"}
-        << "JOSÉ PÉREZ" << QStringList{error} << "JOSE PEREZ";
+        << "JOSÉ PÉREZ" << QStringList{error} << "JOSE PEREZ" << commit;
     QTest::newRow("two blanks more: not stored")
-        << 5 << QStringList{} << sample + "  " << QStringList{error} << sample;
+        << 5 << QStringList{} << sample + "  " << QStringList{error} << sample << commit;
 }
 
 // Whichever write of a registration fails, the boxes say what the file holds, and each
-// failure leaves one line with the engine's words on standard error.
+// failure leaves one line with the step and the engine's words on standard error.
 void TestStartup::commitWithFailingWrite()
 {
     QFETCH(int, page);
@@ -490,6 +494,7 @@ void TestStartup::commitWithFailingWrite()
     QFETCH(QString, typed);
     QFETCH(QStringList, boxes);
     QFETCH(QString, director);
+    QFETCH(QString, step);
     ProgramFolder program;
     const QString exe = program.file("KUVENTA20Lite");
     QVERIFY(program.install(STARTUP_PROBE, exe));
@@ -518,7 +523,8 @@ void TestStartup::commitWithFailingWrite()
                                                 "CHARACTER SET OCTETS) AS D FROM CFG_SISTEMA"),
              QList<QByteArray>{director.toUtf8()});
     const QString err = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(err.contains("KUVENTA20Lite: " + program.database() + ": I/O error during \"write\""),
+    QVERIFY2(err.contains("KUVENTA20Lite: " + program.database() + ": " + step +
+                          ": I/O error during \"write\""),
              qPrintable(err));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbengine.h"
+#include "fbentrypoints.h"
 #include "fberror.h"
 
 #include <QString>
@@ -45,45 +46,15 @@ public:
     // one, empty when neither can name it; elsewhere the file system's own encoding.
     static QByteArray engineFileName(const QString &path);
 
-    // A folder for the engine's lock files that belongs to this account alone, made when
-    // missing: under runtimeDir when that is an absolute path, else (or when that one has
-    // no room for them) under tempDir. On Linux runtimeDir is the session folder; a place
-    // that does not exist or cannot be reached is passed over, and the result is empty when
-    // a place is taken by anything but this account's private folder; on Windows it is the profile's local application data, which only the account
-    // may open. Throws when no such folder has room: the engine maps its lock files and
-    // would die of SIGBUS on a full filesystem.
-    static QString lockFolder(const QByteArray &runtimeDir, const QString &tempDir,
-                              unsigned uid);
-
     const QString &fileName() const { return m_fileName; }
     Engine engine() const { return m_engine; }
 
-    // Throws Error with the library's text when the status vector holds an error.
-    void check(const ISC_STATUS *status) const;
+    // Throws Error with the library's text when the status vector holds an error, naming
+    // the step that failed ("attaching", "executing").
+    void check(const ISC_STATUS *status, const char *step) const;
 
 #define FB_ENTRY(name) decltype(&::name) name = nullptr;
-    FB_ENTRY(isc_attach_database)
-    FB_ENTRY(isc_detach_database)
-    FB_ENTRY(isc_database_info)
-    FB_ENTRY(isc_start_transaction)
-    FB_ENTRY(isc_commit_transaction)
-    FB_ENTRY(isc_rollback_transaction)
-    FB_ENTRY(isc_dsql_allocate_statement)
-    FB_ENTRY(isc_dsql_prepare)
-    FB_ENTRY(isc_dsql_describe)
-    FB_ENTRY(isc_dsql_describe_bind)
-    FB_ENTRY(isc_dsql_execute2)
-    FB_ENTRY(isc_dsql_execute_immediate)
-    FB_ENTRY(isc_dsql_fetch)
-    FB_ENTRY(isc_dsql_free_statement)
-    FB_ENTRY(isc_dsql_sql_info)
-    FB_ENTRY(fb_shutdown)
-    FB_ENTRY(fb_shutdown_callback)
-    FB_ENTRY(fb_interpret)
-    FB_ENTRY(isc_sqlcode)
-    FB_ENTRY(isc_open_blob2)
-    FB_ENTRY(isc_get_segment)
-    FB_ENTRY(isc_close_blob)
+    FB_ENTRY_POINTS(FB_ENTRY)
 #undef FB_ENTRY
 
 private:

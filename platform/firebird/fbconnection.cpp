@@ -1,67 +1,28 @@
 #include "fbconnection.h"
-#include "fbcharset.h"
+#include "fbenvironment.h"
+#include "fbinfo.h"
 #include "fbquery.h"
-#include "fbtext.h"
+#include "fbtransliteration.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRegularExpression>
 
 #include <exception>
-
-#ifndef Q_OS_WIN
-#include <csignal>
-#endif
 
 namespace fb {
 
 namespace {
 
-// On its first call in a process the engine's client takes SIGINT and SIGTERM for itself:
-// either then shuts the engine down on a thread of its own, while the program's handler
-// (called too) ends the program, and an exit in the middle of that shutdown crashes. A
-// handler the program had set, or an ignored signal, is given back after the call; where
-// the program set none, the engine's stays.
-class ProgramSignals
-{
-public:
-    ProgramSignals()
-    {
-#ifndef Q_OS_WIN
-        for (std::size_t i = 0; i < std::size(Signals); ++i)
-            m_had[i] = sigaction(Signals[i], nullptr, &m_saved[i]) == 0 &&
-                       (m_saved[i].sa_flags & SA_SIGINFO || m_saved[i].sa_handler != SIG_DFL);
-#endif
-    }
-    ProgramSignals(const ProgramSignals &) = delete;
-    ProgramSignals &operator=(const ProgramSignals &) = delete;
-    ~ProgramSignals()
-    {
-#ifndef Q_OS_WIN
-        for (std::size_t i = 0; i < std::size(Signals); ++i)
-            if (m_had[i])
-                sigaction(Signals[i], &m_saved[i], nullptr);
-#endif
-    }
-
-private:
-#ifndef Q_OS_WIN
-    static constexpr int Signals[] = {SIGINT, SIGTERM};
-    struct sigaction m_saved[std::size(Signals)] = {};
-    bool m_had[std::size(Signals)] = {};
-#endif
-};
-
 // The name the engine is given for a file, or an error that says why none can be.
-QByteArray nameForEngine(const QString &path)
+QByteArray nameForEngine(const QString &path, const char *step)
 {
     const QByteArray name = ClientLibrary::engineFileName(path);
     if (name.isEmpty())
         throw Error("the name " + QDir::toNativeSeparators(path).toStdString() +
                     " cannot be given to the engine: it has letters the ANSI code page lacks, "
-                    "and no short (8.3) name spells it");
+                    "and no short (8.3) name spells it")
+            .during(step);
     return name;
 }
 
@@ -77,141 +38,6 @@ void appendDpb(QByteArray &dpb, char tag, const QByteArray &value)
 } // namespace
 
 Connection::Connection(QString programFolder) : m_programFolder(std::move(programFolder)) {}
-
-struct Connection::Transliteration {
-    explicit Transliteration(Connection &database) : transaction(database) {}
-    Transaction transaction;
-    QHash<QPair<int, QByteArray>, QString> texts;
-    QHash<QPair<int, QString>, bool> held;
-    QHash<int, QByteArray> names; // of the character sets, as the engine calls them
-};
-
-namespace {
-
-// The one column V of a statement given the one parameter T, in a transaction of its own;
-// nothing when there is no row. Throws with the engine's words when it refuses.
-std::optional<QByteArray> engineValue(Connection &db, Transaction &tr, const QString &sql,
-                                      const QByteArray &bytes, int charset)
-{
-    try {
-        Query q(&db, &tr);
-        q.setSQL({sql});
-        Field value(q, QStringLiteral("V"), Field::Kind::String);
-        q.ParamByName(QStringLiteral("T")).setAsBytes(bytes, charset);
-        q.Open();
-        std::optional<QByteArray> result;
-        if (!q.IsEmpty() && !value.IsNull())
-            result = value.AsBytes();
-        q.Close();
-        tr.Commit();
-        return result;
-    } catch (const Error &) {
-        try {
-            tr.Rollback();
-        } catch (const Error &) {
-        }
-        throw;
-    }
-}
-
-// Bytes from one set to another, said in the statement itself: Firebird 2.5's client
-// sends a parameter's text without its set, and the engine takes bytes as OCTETS as they
-// are, in either engine.
-QString recoding(const QByteArray &from, const QByteArray &to)
-{
-    return QStringLiteral("SELECT CAST(CAST(CAST(:T AS VARCHAR(8191) CHARACTER SET OCTETS) AS "
-                          "VARCHAR(8191) CHARACTER SET %1) AS VARCHAR(8191) CHARACTER SET %2) "
-                          "AS V FROM RDB$DATABASE")
-        .arg(QString::fromLatin1(from), QString::fromLatin1(to));
-}
-
-} // namespace
-
-Connection::Transliteration &Connection::transliteration()
-{
-    if (!m_transliteration)
-        m_transliteration = std::make_unique<Transliteration>(*this);
-    return *m_transliteration;
-}
-
-QByteArray Connection::charsetName(const int charset)
-{
-    Transliteration &t = transliteration();
-    if (const auto it = t.names.constFind(charset); it != t.names.cend())
-        return *it;
-    QByteArray name;
-    try {
-        name = engineValue(*this, t.transaction,
-                           QStringLiteral("SELECT CAST(TRIM(RDB$CHARACTER_SET_NAME) AS "
-                                          "VARCHAR(63) CHARACTER SET OCTETS) AS V FROM "
-                                          "RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :T"),
-                           QByteArray::number(charset), Param::Text)
-                   .value_or(QByteArray());
-    } catch (const Error &) {
-    }
-    // A name from the database's own catalogue, used only when it is a plain one.
-    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
-    if (!plain.match(QString::fromLatin1(name)).hasMatch())
-        name.clear();
-    t.names.insert(charset, name);
-    return name;
-}
-
-QString Connection::textOf(const QByteArray &bytes, int charset)
-{
-    if (charset::decodesNatively(charset) || !Connected())
-        return charset::decode(bytes, charset);
-    Transliteration &t = transliteration();
-    const QPair<int, QByteArray> key(charset, bytes);
-    if (const auto it = t.texts.constFind(key); it != t.texts.cend())
-        return *it;
-    std::optional<QByteArray> utf8;
-    if (const QByteArray name = charsetName(charset); !name.isEmpty())
-        try {
-            utf8 = engineValue(*this, t.transaction, recoding(name, "UTF8"), bytes,
-                               charset::Octets);
-        } catch (const Error &) {
-        }
-    const QString text = utf8 ? QString::fromUtf8(*utf8) : charset::decode(bytes, charset);
-    t.texts.insert(key, text);
-    return text;
-}
-
-bool Connection::holds(const QString &text, int charset)
-{
-    if (text::holdsEveryLetter(charset))
-        return true;
-    if (charset::decodesNatively(charset))
-        return charset::encode(text, charset).has_value();
-    if (!Connected())
-        return true;
-    Transliteration &t = transliteration();
-    const QPair<int, QString> key(charset, text);
-    if (const auto it = t.held.constFind(key); it != t.held.cend())
-        return *it;
-    const QByteArray name = charsetName(charset);
-    if (name.isEmpty())
-        return true;
-    bool held = true;
-    try {
-        engineValue(*this, t.transaction, recoding("UTF8", name), text.toUtf8(), charset::Octets);
-    } catch (const Error &) {
-        held = false;
-    }
-    t.held.insert(key, held);
-    return held;
-}
-
-QByteArray Connection::recode(const QByteArray &bytes, const int from, const int to)
-{
-    const QByteArray fromName = charsetName(from), toName = charsetName(to);
-    if (fromName.isEmpty() || toName.isEmpty())
-        throw Error("character set " + std::to_string(fromName.isEmpty() ? from : to) +
-                    " is not known to the database");
-    return engineValue(*this, transliteration().transaction, recoding(fromName, toName), bytes,
-                       charset::Octets)
-        .value_or(QByteArray());
-}
 
 Connection::~Connection()
 {
@@ -251,7 +77,7 @@ void Connection::setConnected(bool connected)
         m_fileLock.reset();
         if (failure)
             std::rethrow_exception(failure);
-        m_client->check(status);
+        m_client->check(status, "detaching");
         return;
     }
 
@@ -262,30 +88,28 @@ void Connection::setConnected(bool connected)
     if (!Password.isEmpty())
         appendDpb(dpb, isc_dpb_password, Password);
 
-    const QByteArray path = nameForEngine(DatabaseName);
+    const QByteArray path = nameForEngine(DatabaseName, "attaching");
     std::unique_ptr<FileLock> fileLock;
     if (m_client->engine() == Engine::Firebird25)
         fileLock = std::make_unique<FileLock>(DatabaseName);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     {
-        const ProgramSignals kept;
+        const environment::ProgramSignals kept;
         m_client->isc_attach_database(status, short(path.size()), path.constData(), &db,
                                       short(dpb.size()), dpb.constData());
     }
-    m_client->check(status);
+    m_client->check(status, "attaching");
     m_db = db;
     m_fileLock = std::move(fileLock);
 
     const char item = isc_info_db_sql_dialect;
     char reply[16] = {};
     m_client->isc_database_info(status, &m_db, 1, &item, sizeof reply, reply);
-    if (status[0] == 1 && status[1] == 0 && reply[0] == isc_info_db_sql_dialect) {
-        const int length =
-            static_cast<unsigned char>(reply[1]) | static_cast<unsigned char>(reply[2]) << 8;
-        if (length >= 1)
-            m_dialect = static_cast<unsigned char>(reply[3]);
-    }
+    if (status[0] == 1 && status[1] == 0)
+        if (const auto dialect = info::find(QByteArrayView(reply, sizeof reply), item);
+            dialect && !dialect->isEmpty())
+            m_dialect = static_cast<unsigned short>(info::number(*dialect));
 }
 
 void Connection::CreateDatabase(const QString &path, const QByteArray &user,
@@ -294,7 +118,7 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
 {
     auto client = ClientLibrary::load(programFolder, engine);
     auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
-    QByteArray sql = "CREATE DATABASE " + quoted(nameForEngine(path)) + " USER " + quoted(user);
+    QByteArray sql = "CREATE DATABASE " + quoted(nameForEngine(path, "creating")) + " USER " + quoted(user);
     if (!password.isEmpty())
         sql += " PASSWORD " + quoted(password);
     sql += " PAGE_SIZE 8192";
@@ -302,12 +126,12 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     {
-        const ProgramSignals kept;
+        const environment::ProgramSignals kept;
         client->isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), 3, nullptr);
     }
-    client->check(status);
+    client->check(status, "creating");
     client->isc_detach_database(status, &db);
-    client->check(status);
+    client->check(status, "detaching");
 }
 
 Transaction::Transaction(Connection &database) : m_database(database)
@@ -339,7 +163,7 @@ void Transaction::StartTransaction()
                                       LockTimeoutSeconds, 0, 0, 0};
     m_database.client().isc_start_transaction(status, &m_tr, 1, m_database.handle(),
                                               short(sizeof parameters), parameters);
-    m_database.client().check(status);
+    m_database.client().check(status, "starting the transaction");
 }
 
 void Transaction::closeQueries()
@@ -357,7 +181,7 @@ void Transaction::Commit()
     closeQueries();
     ISC_STATUS_ARRAY status;
     m_database.client().isc_commit_transaction(status, &m_tr);
-    m_database.client().check(status);
+    m_database.client().check(status, "committing");
 }
 
 void Transaction::Rollback()
@@ -368,7 +192,7 @@ void Transaction::Rollback()
     ISC_STATUS_ARRAY status;
     m_database.client().isc_rollback_transaction(status, &m_tr);
     m_tr = 0; // a failed rollback still leaves nothing to roll back on this handle
-    m_database.client().check(status);
+    m_database.client().check(status, "rolling back");
 }
 
 } // namespace fb

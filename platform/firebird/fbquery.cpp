@@ -1,8 +1,8 @@
 #include "fbquery.h"
-
+#include "fbblob.h"
 #include "fbcharset.h"
 #include "fbconvert.h"
-#include "fbtext.h"
+#include "fbinfo.h"
 
 #include <cstring>
 
@@ -23,155 +23,6 @@ struct XsqldaArea {
 };
 
 } // namespace
-
-// ---- Field -------------------------------------------------------------------------------
-
-Field::Field(Query &query, QString fieldName, Kind kind, int size, bool required)
-    : m_query(query), m_fieldName(std::move(fieldName)), m_kind(kind), m_size(size),
-      m_required(required)
-{
-    m_query.m_fields.append(this);
-}
-
-Field::~Field()
-{
-    m_query.m_fields.removeOne(this);
-}
-
-bool Field::IsNull() const
-{
-    const auto *c = m_query.column(m_column);
-    return !c || c->isNull;
-}
-
-QString Field::AsString() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return {};
-    if (c->isText())
-        return m_query.m_database->textOf(AsBytes(), c->charset);
-    return convert::columnText(c->data, c->type, c->scale, m_query.m_database->FormatSettings);
-}
-
-QByteArray Field::AsBytes() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return {};
-    // A CHAR of a set of several bytes a character comes padded to that many bytes for
-    // each character: its text is as many characters as the column holds.
-    if (c->type == SQL_TEXT)
-        return charset::leftCharacters(c->data.left(c->length), c->charset,
-                                       text::capacity(c->charset, c->length));
-    if (c->type == SQL_VARYING) {
-        ISC_USHORT length;
-        std::memcpy(&length, c->data.constData(), sizeof length);
-        return c->data.mid(2, length);
-    }
-    if (c->type == SQL_BLOB)
-        return c->data;
-    return AsString().toUtf8();
-}
-
-int Field::characterSet() const
-{
-    const auto *c = m_query.column(m_column);
-    return c && c->isText() ? c->charset : Param::Text;
-}
-
-int Field::capacity() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || !c->isText())
-        return m_size;
-    // A blob holds any length; as much as a parameter's text can carry to it.
-    const int bytes = c->type == SQL_BLOB ? 32765 : c->length;
-    return text::capacity(c->charset, bytes);
-}
-
-bool Field::fixedLength() const
-{
-    const auto *c = m_query.column(m_column);
-    return c && text::stopsAtSize(c->type);
-}
-
-QString Field::Text() const
-{
-    return AsString();
-}
-
-int Field::AsInteger() const
-{
-    const auto *c = m_query.column(m_column);
-    // Digits held as text too, as older files keep a grade; a CHAR's padding is no part of
-    // them unless the field is declared as text.
-    const bool heldAsText = c && !c->isNull && c->isText();
-    if (m_kind == Kind::String || heldAsText) {
-        QByteArray text = AsString().toUtf8();
-        while (m_kind != Kind::String && text.endsWith(' '))
-            text.chop(1);
-        const auto v = convert::parseDecimal(text);
-        if (!v || *v < INT_MIN || *v > INT_MAX)
-            throw convert::invalidInteger(text);
-        return int(*v);
-    }
-    if (!c || c->isNull)
-        return 0;
-    if (c->type == SQL_SHORT || c->type == SQL_LONG || c->type == SQL_INT64)
-        return int(convert::integerOf(c->data.constData(), c->type));
-    throw Error("field " + m_fieldName.toStdString() + " cannot be read as an integer");
-}
-
-std::optional<qint64> Field::AsWhole() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return std::nullopt;
-    if (c->isText())
-        return convert::parseDecimal(AsString().trimmed().toUtf8());
-    if (c->type != SQL_SHORT && c->type != SQL_LONG && c->type != SQL_INT64)
-        return std::nullopt;
-    qint64 value = convert::integerOf(c->data.constData(), c->type);
-    for (short s = c->scale; s < 0; ++s) {
-        if (value % 10 != 0)
-            return std::nullopt;
-        value /= 10;
-    }
-    for (short s = c->scale; s > 0; --s)
-        value *= 10;
-    return value;
-}
-
-std::optional<loc::DateTimeValue> Field::AsDateTime() const
-{
-    const auto *c = m_query.column(m_column);
-    if (!c || c->isNull)
-        return std::nullopt;
-    if (c->type != SQL_TIMESTAMP && c->type != SQL_TYPE_DATE)
-        throw Error("field " + m_fieldName.toStdString() + " is not a date");
-    return convert::dateTimeOf(c->data, c->type);
-}
-
-// ---- Param -------------------------------------------------------------------------------
-
-void Param::AssignField(const Field &field)
-{
-    if (field.IsNull())
-        Clear();
-    else if (const auto *c = field.m_query.column(field.m_column);
-             c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
-        setAsDateTime(*field.AsDateTime());
-    else
-        setAsBytes(field.AsBytes(), field.characterSet());
-}
-
-QString Param::AsString() const
-{
-    return charset::decode(m_value, m_charset == Text ? charset::Utf8 : m_charset);
-}
-
-// ---- Query -------------------------------------------------------------------------------
 
 Query::Query(Connection *database, Transaction *transaction) : m_database(database)
 {
@@ -271,20 +122,20 @@ void Query::prepare()
     const ClientLibrary &api = m_database->client();
     ISC_STATUS_ARRAY status;
     m_database->client().isc_dsql_allocate_statement(status, m_database->handle(), &m_stmt);
-    api.check(status);
+    api.check(status, "preparing");
     try {
         XsqldaArea out(1);
         api.isc_dsql_prepare(status, m_transaction->handle(), &m_stmt, 0, m_parsed.sql.constData(),
                              m_database->dialect(), out.da);
-        api.check(status);
+        api.check(status, "preparing");
         if (out.da->sqld > out.da->sqln) {
             out = XsqldaArea(out.da->sqld);
             api.isc_dsql_describe(status, &m_stmt, SQLDA_VERSION1, out.da);
-            api.check(status);
+            api.check(status, "describing the columns");
         }
         XsqldaArea in(std::max<int>(1, m_parsed.markerNames.size()));
         api.isc_dsql_describe_bind(status, &m_stmt, SQLDA_VERSION1, in.da);
-        api.check(status);
+        api.check(status, "describing the parameters");
         if (in.da->sqld != m_parsed.markerNames.size())
             throw Error("the statement's parameters do not match its text");
         m_outputArea = std::move(out.area);
@@ -311,51 +162,50 @@ void Query::Unprepare()
     m_outputArea.reset();
 }
 
+template <typename Run> decltype(auto) Query::naming(Run &&run)
+{
+    try {
+        return run();
+    } catch (Error &e) {
+        e.inStatement(m_sql.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed().toStdString());
+        throw;
+    }
+}
+
 void Query::Open()
 {
     if (m_active)
         return;
-    execute(true);
+    naming([this] { execute(true); });
 }
 
 void Query::ExecSQL()
 {
     Close();
-    execute(false);
+    naming([this] { execute(false); });
 }
 
 int Query::RowsAffected()
 {
     if (!m_stmt)
         return 0;
-    const ClientLibrary &api = m_database->client();
-    const char items[] = {isc_info_sql_records};
-    char reply[64] = {};
-    ISC_STATUS_ARRAY status;
-    api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
-    api.check(status);
-    if (reply[0] != isc_info_sql_records)
-        throw Error("the engine did not count the rows of the statement");
-    auto number = [](const char *p, int size) {
-        qint64 v = 0;
-        for (int i = size - 1; i >= 0; --i)
-            v = v << 8 | static_cast<unsigned char>(p[i]);
-        return v;
-    };
-    const char *p = reply + 3;
-    const char *end = p + std::min<qint64>(number(reply + 1, 2), sizeof reply - 3);
-    qint64 rows = 0;
-    while (p + 3 <= end && *p != isc_info_end) {
-        const char item = *p;
-        const int size = int(number(p + 1, 2));
-        if (p + 3 + size > end)
-            break;
-        if (item == isc_info_req_update_count || item == isc_info_req_insert_count ||
-            item == isc_info_req_delete_count)
-            rows += number(p + 3, size);
-        p += 3 + size;
-    }
-    return int(rows);
+    return naming([this] {
+        const ClientLibrary &api = m_database->client();
+        const char items[] = {isc_info_sql_records};
+        char reply[64] = {};
+        ISC_STATUS_ARRAY status;
+        api.isc_dsql_sql_info(status, &m_stmt, sizeof items, items, sizeof reply, reply);
+        api.check(status, "counting the rows");
+        const auto records = info::find(QByteArrayView(reply, sizeof reply), isc_info_sql_records);
+        if (!records)
+            throw Error("the engine did not count the rows of the statement");
+        qint64 rows = 0;
+        for (const info::Item &item : info::items(*records))
+            if (item.tag == isc_info_req_update_count || item.tag == isc_info_req_insert_count ||
+                item.tag == isc_info_req_delete_count)
+                rows += info::number(item.value);
+        return int(rows);
+    });
 }
 
 void Query::Close()
@@ -401,8 +251,13 @@ void Query::execute(bool fetchFirst)
         XSQLVAR &var = m_input->sqlvar[i];
         var = m_inputDescribed[i];
         var.sqlind = &indicators[i];
-        convert::toParameter(var, ParamByName(m_parsed.markerNames[i]), m_database->FormatSettings,
-                             buffers[i], recode);
+        try {
+            convert::toParameter(var, ParamByName(m_parsed.markerNames[i]),
+                                 m_database->FormatSettings, buffers[i], recode);
+        } catch (Error &e) {
+            e.during("binding the parameters");
+            throw;
+        }
         if (buffers[i].isEmpty())
             buffers[i].resize(1); // sqldata must point somewhere even for an empty text
         var.sqldata = buffers[i].data();
@@ -414,7 +269,7 @@ void Query::execute(bool fetchFirst)
     ISC_STATUS_ARRAY status;
     api.isc_dsql_execute2(status, m_transaction->handle(), &m_stmt, SQLDA_VERSION1,
                           inputs ? m_input : nullptr, nullptr);
-    api.check(status);
+    api.check(status, "executing");
     if (fetchFirst)
         fetchFirstRow();
 }
@@ -437,7 +292,7 @@ void Query::fetchFirstRow()
     if (fetched != 0 && fetched != 100) {
         ISC_STATUS_ARRAY ignored;
         api.isc_dsql_free_statement(ignored, &m_stmt, DSQL_close);
-        api.check(status);
+        api.check(status, "fetching");
     }
     QList<Column> row;
     if (fetched == 0) try {
@@ -458,7 +313,7 @@ void Query::fetchFirstRow()
                 if (!c.isNull) {
                     ISC_QUAD id;
                     std::memcpy(&id, out[i].constData(), sizeof id);
-                    c.data = readBlob(id);
+                    c.data = readBlob(api, m_database->handle(), m_transaction->handle(), id);
                 }
             } else if (c.isText()) {
                 c.charset = short(var.sqlsubtype & 0xFF);
@@ -472,38 +327,10 @@ void Query::fetchFirstRow()
     }
     // Nothing moves the cursor: the first row is all the program reads.
     api.isc_dsql_free_statement(status, &m_stmt, DSQL_close);
-    api.check(status);
+    api.check(status, "closing the cursor");
     m_row = std::move(row);
     m_hasRow = fetched == 0;
     m_active = true;
-}
-
-QByteArray Query::readBlob(ISC_QUAD id)
-{
-    const ClientLibrary &api = m_database->client();
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    api.isc_open_blob2(status, m_database->handle(), m_transaction->handle(), &blob, &id, 0,
-                       nullptr);
-    api.check(status);
-    QByteArray bytes;
-    char segment[32767];
-    for (;;) {
-        unsigned short length = 0;
-        api.isc_get_segment(status, &blob, &length, sizeof segment, segment);
-        if (status[1] == 0 || status[1] == isc_segment) {
-            bytes.append(segment, length);
-        } else if (status[1] == isc_segstr_eof) {
-            break;
-        } else {
-            ISC_STATUS_ARRAY ignored;
-            api.isc_close_blob(ignored, &blob);
-            api.check(status);
-        }
-    }
-    api.isc_close_blob(status, &blob);
-    api.check(status);
-    return bytes;
 }
 
 const Query::Column *Query::column(int index) const

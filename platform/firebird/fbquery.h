@@ -1,7 +1,8 @@
 #pragma once
 
-#include "datetimetext.h"
 #include "fbconnection.h"
+#include "fbfield.h"
+#include "fbparam.h"
 #include "fbsqlparams.h"
 
 #include <QByteArray>
@@ -10,118 +11,8 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 namespace fb {
-
-class Field;
-class Query;
-
-// A named parameter. Values are given as text and converted to the column's type when the
-// statement runs: text by the rules of fbtext.h (the set it goes in, CHAR cut, VARCHAR
-// whole), integers read as decimal, dates read with the connection's format settings.
-// Empty text stays empty text, never null. A value taken from a field (AssignField) goes
-// back exactly: its bytes in their character set, its date and time, or null.
-class Param
-{
-public:
-    // Bytes that are the program's own text: UTF-8, stored in the column's set.
-    static constexpr int Text = -1;
-
-    explicit Param(QString name) : m_name(std::move(name)) {}
-    const QString &Name() const { return m_name; }
-    void setAsString(const QString &text) { setAsBytes(text.toUtf8()); }
-    // Text as these bytes, in the given character set.
-    void setAsBytes(const QByteArray &bytes, int charset = Text)
-    {
-        m_value = bytes;
-        m_charset = charset;
-        m_null = false;
-        m_dateTime.reset();
-    }
-    void setAsDateTime(const loc::DateTimeValue &value)
-    {
-        m_value.clear();
-        m_null = false;
-        m_dateTime = value;
-    }
-    void Clear()
-    {
-        m_value.clear();
-        m_null = true;
-        m_dateTime.reset();
-    }
-    void AssignField(const Field &field);
-    // A value made from others is refused, never cut, where its CHAR column is too short.
-    void setWhole(bool whole) { m_whole = whole; }
-    bool whole() const { return m_whole; }
-
-    QString AsString() const;
-    bool IsNull() const { return m_null; }
-    const QByteArray &bytes() const { return m_value; }
-    int charset() const { return m_charset; }
-    const std::optional<loc::DateTimeValue> &dateTime() const { return m_dateTime; }
-
-private:
-    QString m_name;
-    QByteArray m_value;
-    int m_charset = Text;
-    bool m_null = true;
-    std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
-    bool m_whole = false;
-};
-
-// A persistent field: declared once, bound by column name (case ignored) every time its
-// query opens. It reads the query's current row, and null while the query is closed or
-// the result is empty.
-class Field
-{
-public:
-    enum class Kind { String, DateTime, SmallInt };
-
-    Field(Query &query, QString fieldName, Kind kind, int size = 0, bool required = false);
-    ~Field();
-    Field(const Field &) = delete;
-    Field &operator=(const Field &) = delete;
-
-    const QString &FieldName() const { return m_fieldName; }
-    int Size() const { return m_size; }
-    bool Required() const { return m_required; }
-
-    bool IsNull() const;
-    // The letters, read in the column's character set; CHAR values keep their trailing
-    // blanks up to the column's length.
-    QString AsString() const;
-    // A text column's bytes exactly as stored, in its character set (characterSet()).
-    QByteArray AsBytes() const;
-    // The character set of a text column; Param::Text for other columns or while unbound.
-    int characterSet() const;
-    // How much a text column holds, in the unit fb::text::countsBytes says. The declared
-    // size while the field is unbound.
-    int capacity() const;
-    // Whether it is a CHAR column, which cuts what is longer than it holds
-    // (fb::text::stopsAtSize).
-    bool fixedLength() const;
-    // The editing text; for a date, the short date and the long time when not midnight.
-    QString Text() const;
-    // Null reads as 0, except that a string field's text must be a decimal integer.
-    int AsInteger() const;
-    // The whole number the column holds, if it holds one: an integer, a scaled number
-    // without a fraction, or digits in a text. Nothing for null, a fraction, floating point
-    // or other text.
-    std::optional<qint64> AsWhole() const;
-    std::optional<loc::DateTimeValue> AsDateTime() const;
-
-private:
-    friend class Param;
-    friend class Query;
-    Query &m_query;
-    QString m_fieldName;
-    Kind m_kind;
-    int m_size;
-    bool m_required;
-    int m_column = -1; // into the query's current row; -1 while unbound
-};
 
 // A statement on a connection and a transaction. Open runs it and reads the first row;
 // ExecSQL runs it for its effect. Either starts the transaction when it is not active.
@@ -178,11 +69,12 @@ private:
         }
     };
 
+    // What run throws names this statement: the one place a failure is given it.
+    template <typename Run> decltype(auto) naming(Run &&run);
     void prepare();
     void execute(bool fetchFirst);
     void bindFields();
     void fetchFirstRow();
-    QByteArray readBlob(ISC_QUAD id);
     const Column *column(int index) const;
     void requireReady();
 
