@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+
+#include <string>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -34,7 +39,12 @@ namespace {
 QString findProgramFolder()
 {
 #ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath();
+    // Asked of Windows, not of Qt, which knows it only once the application object exists.
+    std::wstring exe(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, exe.data(), DWORD(exe.size()));
+    if (length == 0 || length >= exe.size())
+        return {};
+    return QFileInfo(QString::fromWCharArray(exe.data(), int(length))).absolutePath();
 #else
     QByteArray exe(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
