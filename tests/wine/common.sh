@@ -135,7 +135,7 @@ status_of() {
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Firebird's tools for the file: Firebird 2.5's own for a file of its structure ($tools25,
-# found by run.sh before any scenario changes HOME).
+# which the fixture links).
 older() { [ "$(od -An -j18 -N2 -tx1 "$1" | tr -d ' ')" = 0b80 ]; }
 isql25() { FIREBIRD=$tools25/../engine FIREBIRD_LOCK=$work/locks "$tools25/isql" -b -q -ch UTF8 "$@"; }
 isql_for() { # DATABASE ARGS...: isql of the engine whose structure DATABASE has

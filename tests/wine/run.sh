@@ -23,7 +23,7 @@ work=$dir/wine-run/$scenario
 rm -rf "$work"
 mkdir -p "$work/locks" "$dir/screenshots"
 source_dir=$(cd "$here/../.." && pwd)
-tools25=$("$source_dir/scripts/firebird-2.5.sh" ${KUVENTA_FIREBIRD25_ARCHIVE:+"$KUVENTA_FIREBIRD25_ARCHIVE"})/tools
+tools25=$dir/wine-firebird-2.5-tools
 export WINEDEBUG=-all WINEPREFIX=$work/prefix
 # Whatever is left of the prefix and the display goes, and the prefix with it.
 trap 'stop_wine; end_display; [ "$WINEPREFIX" != "$work/prefix" ] || rm -rf "$WINEPREFIX"' EXIT
