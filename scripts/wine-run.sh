@@ -5,8 +5,8 @@
 set -uo pipefail
 program=$1
 shift
-report="$PWD/$(basename "$program" .exe).report.txt"
-rm -f "$report"
+# A name of its own: two tests of one program may run at once.
+report=$(mktemp "$PWD/$(basename "$program" .exe).XXXXXX.report.txt")
 /usr/lib/wine/wine64 "$program" "$@" -o "Z:$report,txt"
 status=$?
 # No report, or one without its totals: the program never ran its tests to the end.
