@@ -117,6 +117,8 @@ private slots:
     void otherCharacterSets();
     void textBlobs_data();
     void textBlobs();
+    void untouchedLongText_data();
+    void untouchedLongText();
     void groupIdentifier_data();
     void groupIdentifier();
     void typingLimits_data();
@@ -1321,6 +1323,57 @@ void TestRegGenerales::textBlobs()
     for (const ShownBox &b : boxes.boxes)
         texts << b.text;
     QCOMPARE(texts, QStringList(2, "El registro de datos fue EXITOSO"));
+}
+
+void TestRegGenerales::untouchedLongText_data()
+{
+    QTest::addColumn<QString>("declared"); // NOM_ESCUELA, as a school's file may declare it
+    QTest::addColumn<QString>("half");     // stored twice over, as SQL text
+
+    const QString school = QString("ESCUELA ").repeated(2501);
+    QTest::newRow("BLOB WIN1252, 40,008 letters")
+        << "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252" << school.left(20004);
+    QTest::newRow("BLOB UTF8, 40,008 letters, accents too")
+        << "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"
+        << QString("ESCUELA NIÑOS HÉROES ").repeated(1000).left(20004);
+    QTest::newRow("BLOB without a set, 40,008 bytes") << "BLOB SUB_TYPE TEXT" << school.left(20004);
+    QTest::newRow("BLOB DOS850, 40,008 letters")
+        << "BLOB SUB_TYPE TEXT CHARACTER SET DOS850" << school.left(20004);
+    QTest::newRow("VARCHAR(32000) WIN1252, full")
+        << "VARCHAR(32000) CHARACTER SET WIN1252" << school.left(16000);
+    QTest::newRow("VARCHAR(8000) UTF8, 16,000 bytes")
+        << "VARCHAR(8000) CHARACTER SET UTF8" << QString(4000, QChar(0xD1));
+    QTest::newRow("VARCHAR(20000) DOS850")
+        << "VARCHAR(20000) CHARACTER SET DOS850" << school.left(10000);
+}
+
+// However long a school's name is kept, leaving it alone lets her register the rest, and
+// it stays byte for byte.
+void TestRegGenerales::untouchedLongText()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, half);
+    const QString literal = "'" + half + "'";
+    restartWith("NOM_ESCUELA", declared, "CAST(" + literal + " AS " + declared + ") || " + literal);
+    const QString select = "SELECT NOM_ESCUELA AS V, NOM_DIRECTOR AS D FROM CFG_SISTEMA";
+    const QByteArray before = firstRowBytes(database(), select).value(0);
+    QVERIFY(before.size() >= 2 * half.size());
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtDirector", "ana peña");
+    // Refused first: the blob goes back as the record, read again, names it then.
+    retype(w, "edtCiclo", "2015-20166");
+    click(w, "btnRegistar");
+    retype(w, "edtCiclo", "2026-2027");
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+    QCOMPARE(boxes.boxes[1].text, QString("El registro de datos fue EXITOSO"));
+    QTRY_VERIFY(w.isNull());
+    const QList<QByteArray> after = firstRowBytes(database(), select);
+    QVERIFY(after.value(0) == before); // not QCOMPARE: it would print 40,000 bytes
+    QCOMPARE(QString::fromUtf8(after.value(1)), QString("ANA PEÑA"));
 }
 
 void TestRegGenerales::groupIdentifier_data()

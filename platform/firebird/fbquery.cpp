@@ -162,8 +162,10 @@ void Param::AssignField(const Field &field)
     else if (const auto *c = field.m_query.column(field.m_column);
              c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
         setAsDateTime(*field.AsDateTime());
-    else
+    else {
         setAsBytes(field.AsBytes(), field.characterSet());
+        m_blob = c->blobId;
+    }
 }
 
 QString Param::AsString() const
@@ -458,6 +460,7 @@ void Query::fetchFirstRow()
                 if (!c.isNull) {
                     ISC_QUAD id;
                     std::memcpy(&id, out[i].constData(), sizeof id);
+                    c.blobId = out[i].left(sizeof id);
                     c.data = readBlob(id);
                 }
             } else if (c.isText()) {

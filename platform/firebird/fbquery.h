@@ -21,7 +21,8 @@ class Query;
 // statement runs: text by the rules of fbtext.h (the set it goes in, CHAR cut, VARCHAR
 // whole), integers read as decimal, dates read with the connection's format settings.
 // Empty text stays empty text, never null. A value taken from a field (AssignField) goes
-// back exactly: its bytes in their character set, its date and time, or null.
+// back exactly: its bytes in their character set (a blob as the blob it is), its date and
+// time, or null.
 class Param
 {
 public:
@@ -38,18 +39,21 @@ public:
         m_charset = charset;
         m_null = false;
         m_dateTime.reset();
+        m_blob.clear();
     }
     void setAsDateTime(const loc::DateTimeValue &value)
     {
         m_value.clear();
         m_null = false;
         m_dateTime = value;
+        m_blob.clear();
     }
     void Clear()
     {
         m_value.clear();
         m_null = true;
         m_dateTime.reset();
+        m_blob.clear();
     }
     void AssignField(const Field &field);
     // A value made from others is refused, never cut, where its CHAR column is too short.
@@ -61,6 +65,9 @@ public:
     const QByteArray &bytes() const { return m_value; }
     int charset() const { return m_charset; }
     const std::optional<loc::DateTimeValue> &dateTime() const { return m_dateTime; }
+    // The id of the blob a value taken from a blob field was read from; empty otherwise.
+    // Valid in the transaction that read it, whose snapshot keeps that blob.
+    const QByteArray &blobId() const { return m_blob; }
 
 private:
     QString m_name;
@@ -68,6 +75,7 @@ private:
     int m_charset = Text;
     bool m_null = true;
     std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
+    QByteArray m_blob;
     bool m_whole = false;
 };
 
@@ -171,6 +179,7 @@ private:
         short charset = 0; // of a text column
         bool isNull = true;
         QByteArray data;
+        QByteArray blobId; // of a blob, as the row named it
         // A text blob's data is its whole content, as stored.
         bool isText() const
         {
