@@ -96,6 +96,16 @@ bool Field::fixedLength() const
     return c && text::stopsAtSize(c->type);
 }
 
+Field::Unit Field::counts() const
+{
+    return text::countsBytes(characterSet()) ? Unit::Utf8Bytes : Unit::Characters;
+}
+
+bool Field::holds(const QString &text) const
+{
+    return !m_query.m_database || m_query.m_database->holds(text, characterSet());
+}
+
 QString Field::Text() const
 {
     return AsString();
@@ -168,6 +178,14 @@ void Param::AssignField(const Field &field)
     }
 }
 
+void Param::setAsTextFor(const QString &text, const Field &column)
+{
+    if (charset::holdsBytes(column.characterSet()))
+        setAsBytes(text::setlessBytes(text, column.capacity()), column.characterSet());
+    else
+        setAsString(text);
+}
+
 QString Param::AsString() const
 {
     return charset::decode(m_value, m_charset == Text ? charset::Utf8 : m_charset);
@@ -231,6 +249,14 @@ Param &Query::ParamByName(const QString &name)
         if (p.Name().compare(name, Qt::CaseInsensitive) == 0)
             return p;
     throw Error("parameter \"" + name.toStdString() + "\" not found");
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const Param &p : m_params)
+        names << p.Name();
+    return names;
 }
 
 Field *Query::FindField(const QString &name) const

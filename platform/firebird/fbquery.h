@@ -56,6 +56,9 @@ public:
         m_blob.clear();
     }
     void AssignField(const Field &field);
+    // Text the program makes for the column (the group's identifier): her own text, except
+    // that a column without a set takes it as fb::text::setlessBytes spells it.
+    void setAsTextFor(const QString &text, const Field &column);
     // A value made from others is refused, never cut, where its CHAR column is too short.
     void setWhole(bool whole) { m_whole = whole; }
     bool whole() const { return m_whole; }
@@ -110,6 +113,13 @@ public:
     // Whether it is a CHAR column, which cuts what is longer than it holds
     // (fb::text::stopsAtSize).
     bool fixedLength() const;
+    // What capacity() counts, and so what an edit of the column must count to stop where it
+    // does: bytes of UTF-8 for a column without a set (or while unbound), else characters.
+    enum class Unit { Utf8Bytes, Characters };
+    Unit counts() const;
+    // Whether the column can hold every letter of the text: a capital its set lacks would
+    // make the field impossible to register (Connection::holds).
+    bool holds(const QString &text) const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.
@@ -150,6 +160,8 @@ public:
     QString SQL() const { return m_sql; }
 
     Param &ParamByName(const QString &name);
+    // The names of the statement's parameters, each once, in the order the text names them.
+    QStringList paramNames() const;
 
     void Open();
     void Close();
