@@ -1,14 +1,20 @@
+#include "controls.h"
+#include "dateedit.h"
+#include "datetimetext.h"
 #include "groupidentifier.h"
+#include "loadedvalue.h"
 #include "sampledb.h"
 #include "testsupport.h"
 #include "u_datos.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
 
 using Written = Td_datos::Written;
 Q_DECLARE_METATYPE(Written)
+Q_DECLARE_METATYPE(loc::FormatSettings)
 
 namespace {
 
@@ -21,12 +27,12 @@ const QStringList UpdatedColumns{"CICLO",        "F_EST_INICIAL", "CCT",       "
 // The data module on the sample database, changed by 'setup', with an update of the row's
 // ten columns as the general data window has it.
 struct Module {
-    explicit Module(const QStringList &setup)
+    explicit Module(const QStringList &setup, const loc::FormatSettings &formats = Mexico)
     {
         sampledb::createSample(folder.database());
         for (const QString &sql : setup)
             execute(folder.database(), sql);
-        datos = std::make_unique<Td_datos>(folder.path(), Mexico);
+        datos = std::make_unique<Td_datos>(folder.path(), formats);
         QStringList sets;
         for (const QString &column : UpdatedColumns)
             sets << column + " = :" + column;
@@ -44,13 +50,13 @@ struct Module {
                                         "R.RDB$FIELD_NAME = '" +
                                             column + "'")
                 .value(0);
-        // CHAR, VARCHAR and BLOB; the others as text.
+        // CHAR, VARCHAR and BLOB as bytes; a timestamp to the ten-thousandth; a number as
+        // the fewest digits that read back as it.
         const bool text = type == "14" || type == "37" || type == "261";
-        return firstRowBytes(folder.database(),
-                             "SELECT " +
-                                 (text ? "CAST(" + column + " AS BLOB SUB_TYPE BINARY)"
-                                       : "CAST(" + column + " AS VARCHAR(40))") +
-                                 " AS V FROM CFG_SISTEMA")
+        const QString read = text           ? "CAST(" + column + " AS BLOB SUB_TYPE BINARY)"
+                             : type == "35" ? "CAST(" + column + " AS VARCHAR(40))"
+                                            : column;
+        return firstRowBytes(folder.database(), "SELECT " + read + " AS V FROM CFG_SISTEMA")
             .value(0);
     }
 
@@ -81,6 +87,20 @@ private slots:
     void editLimits();
     void holds_data();
     void holds();
+    void shownText_data();
+    void shownText();
+    void boxValue_data();
+    void boxValue();
+    void dateInLocale_data();
+    void dateInLocale();
+    void editedDate_data();
+    void editedDate();
+
+private:
+    // The date the record holds shown in its edit as the window shows it, then 'typed' over
+    // it, if not null, and registered: what is stored, to the ten-thousandth.
+    static QByteArray registeredDate(const QString &stored, const loc::FormatSettings &formats,
+                                     QString *shown, const QString &typed);
 };
 
 namespace {
@@ -131,6 +151,18 @@ void TestRegistration::writeRecord_data()
                                        << ok << QString("ESCUELA NIÑOS HÉROES 2").toLatin1();
         QTest::addRow("%s lacks omega", set)
             << setup << Edit{"NOM_ESCUELA", "ΩMEGA"} << refused << QByteArray();
+    }
+    // Every text column in the set, CHAR ones too, the names in the set's bytes.
+    for (const auto &[set, encode] :
+         {std::pair{"ISO8859_1", +[](const QString &t) { return t.toLatin1(); }},
+          std::pair{"UTF8", +[](const QString &t) { return t.toUtf8(); }},
+          std::pair{"WIN1252", +[](const QString &t) { return t.toLatin1(); }}}) {
+        const QStringList table = tableInCharacterSet(set, encode);
+        for (const char *column : {"CCT", "CVE_GRUPO", "ID_GRUPO", "NOM_DIRECTOR"})
+            QTest::addRow("every column %s, %s untouched", set, column)
+                << table << untouched(column) << ok << QByteArray();
+        QTest::addRow("every column %s, the CCT typed", set)
+            << table << Edit{"CCT", "07DPR9"} << ok << QByteArray("07DPR9    ");
     }
     const QStringList utf8Column =
         declared("NOM_PROFESOR", "VARCHAR(60) CHARACTER SET UTF8", "'JOSÉ RUIZ'");
@@ -224,6 +256,10 @@ void TestRegistration::writeRecord_data()
         declared("NOM_ESCUELA", "VARCHAR(32000) CHARACTER SET WIN1252",
                  "'" + school.left(16000) + "' || '" + school.left(16000) + "'"),
         untouched("NOM_ESCUELA"), ok);
+    row("VARCHAR(20000) DOS850, 20,000 letters untouched",
+        declared("NOM_ESCUELA", "VARCHAR(20000) CHARACTER SET DOS850",
+                 "'" + school.left(10000) + "' || '" + school.left(10000) + "'"),
+        untouched("NOM_ESCUELA"), ok);
     row("VARCHAR(8000) UTF8, 16,000 bytes untouched",
         declared("NOM_ESCUELA", "VARCHAR(8000) CHARACTER SET UTF8",
                  "'" + QString(4000, QChar(0xD1)) + "' || '" + QString(4000, QChar(0xD1)) + "'"),
@@ -268,9 +304,9 @@ void TestRegistration::writeRecord_data()
              Number{"CVE_GRADO", "DECIMAL(5,2)", "3", "5", "5.00"},
              Number{"CVE_GRADO", "NUMERIC(5,2)", "3.5", "5", "5.00"},
              Number{"CVE_GRADO", "NUMERIC(9,-0)", "2", "5", "5"},
-             Number{"CVE_GRADO", "DOUBLE PRECISION", "3.5", "5", "5.000000000000000"},
-             Number{"CVE_GRADO", "DOUBLE PRECISION", "0.1", "5", "5.000000000000000"},
-             Number{"CVE_GRADO", "FLOAT", "2", "5", "5.0000000"},
+             Number{"CVE_GRADO", "DOUBLE PRECISION", "3.5", "5", "5"},
+             Number{"CVE_GRADO", "DOUBLE PRECISION", "0.1", "5", "5"},
+             Number{"CVE_GRADO", "FLOAT", "2", "5", "5"},
              Number{"CVE_GRADO", "CHAR(1)", "'3'", "5", "5"},
              Number{"CVE_GRADO", "VARCHAR(5)", "'tres'", "5", "5"},
              Number{"CVE_TURNO", "DECIMAL(3,1)", "2.0", "3", "3.0"},
@@ -331,13 +367,16 @@ void TestRegistration::writeRecord()
     BoxRecorder boxes;
     QCOMPARE(m.datos->Conectar(), 1);
     const QString other = edit.column == "NOM_DIRECTOR" ? "NOM_PROFESOR" : "NOM_DIRECTOR";
+    QList<QByteArray> rowBefore;
+    for (const QString &column : UpdatedColumns)
+        rowBefore << m.stored(column);
     const QByteArray before = m.stored(edit.column), otherBefore = m.stored(other);
     const QString otherText = edit.text == "FALLA" ? "FALLA" : "OTRA PERSONA";
 
     const Written got = m.datos->writeRecord(*m.update, [&] {
         for (const QString &column : UpdatedColumns)
             m.update->ParamByName(column).AssignField(m.datos->sqlSistema.FieldByName(column));
-        if (edit.column == "ID_GRUPO")
+        if (edit.column == "ID_GRUPO" && !edit.text.isNull())
             assignGroupIdentifier(m.update->ParamByName("ID_GRUPO"), m.datos->sqlSistemaID_GRUPO,
                                   {"3", false, false}, {edit.text, false, true},
                                   {"1", false, false});
@@ -349,6 +388,10 @@ void TestRegistration::writeRecord()
     QCOMPARE(got, written);
     QVERIFY(boxes.boxes.isEmpty()); // the window tells her
     const QByteArray after = m.stored(edit.column);
+    // The columns she left alone, byte for byte, whatever came of it.
+    for (int i = 0; i < UpdatedColumns.size(); ++i)
+        if (UpdatedColumns[i] != edit.column && UpdatedColumns[i] != other)
+            QCOMPARE(m.stored(UpdatedColumns[i]), rowBefore[i]);
     if (written == Written::Stored) {
         if (stored.isEmpty())
             QVERIFY2(after == before, after.left(200).toHex().constData());
@@ -372,21 +415,30 @@ void TestRegistration::editLimits_data()
     QTest::addColumn<int>("capacity");
     QTest::addColumn<bool>("inBytes"); // else characters
     QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QString>("typed"); // key by key into an edit that stops where it does
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("VARCHAR(60)") << "VARCHAR(60)" << 60 << true << false;
-    QTest::newRow("VARCHAR(60) WIN1252")
-        << "VARCHAR(60) CHARACTER SET WIN1252" << 60 << false << false;
-    QTest::newRow("VARCHAR(60) UTF8") << "VARCHAR(60) CHARACTER SET UTF8" << 60 << false << false;
-    QTest::newRow("VARCHAR(60) OCTETS")
-        << "VARCHAR(60) CHARACTER SET OCTETS" << 60 << true << false;
-    QTest::newRow("CHAR(10)") << "CHAR(10)" << 10 << true << true;
-    QTest::newRow("CHAR(20) WIN1252") << "CHAR(20) CHARACTER SET WIN1252" << 20 << false << true;
-    QTest::newRow("CHAR(1) UTF8") << "CHAR(1) CHARACTER SET UTF8" << 1 << false << true;
-    QTest::newRow("CHAR(5) UNICODE_FSS")
-        << "CHAR(5) CHARACTER SET UNICODE_FSS" << 5 << false << true;
-    QTest::newRow("text blob WIN1252")
-        << "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252" << 32765 << false << false;
-    QTest::newRow("text blob without a set") << "BLOB SUB_TYPE TEXT" << 32765 << true << false;
+    const QString name = "ESCUELA PRIMARIA NIÑOS HÉROES DE CHA";
+    const QString cct = QString(12, QChar(0xF1));
+    auto row = [](const char *type, int capacity, bool inBytes, bool fixed, const QString &typed,
+                  const QString &shown) {
+        QTest::newRow(type) << type << capacity << inBytes << fixed << typed << shown;
+    };
+    row("VARCHAR(60)", 60, true, false, "", "");
+    row("VARCHAR(60) CHARACTER SET WIN1252", 60, false, false, "", "");
+    row("VARCHAR(60) CHARACTER SET UTF8", 60, false, false, "", "");
+    row("VARCHAR(60) CHARACTER SET OCTETS", 60, true, false, "", "");
+    row("CHAR(10)", 10, true, true, cct, QString(5, QChar(0xF1)));
+    row("CHAR(10) CHARACTER SET WIN1252", 10, false, true, cct, QString(10, QChar(0xF1)));
+    row("CHAR(10) CHARACTER SET ISO8859_1", 10, false, true, cct, QString(10, QChar(0xF1)));
+    row("CHAR(10) CHARACTER SET UTF8", 10, false, true, cct, QString(10, QChar(0xF1)));
+    row("CHAR(20) CHARACTER SET WIN1252", 20, false, true, name, name.left(20));
+    row("CHAR(20)", 20, true, true, "MARÍA GUADALUPE LÓPEZ", "MARÍA GUADALUPE LÓ");
+    row("CHAR(9)", 9, true, true, "2026-20270", "2026-2027");
+    row("CHAR(1) CHARACTER SET UTF8", 1, false, true, "ñb", "ñ");
+    row("CHAR(5) CHARACTER SET UNICODE_FSS", 5, false, true, "", "");
+    row("BLOB SUB_TYPE TEXT CHARACTER SET WIN1252", 32765, false, false, "", "");
+    row("BLOB SUB_TYPE TEXT", 32765, true, false, "", "");
 }
 
 // How much an edit of a column takes, and in what unit: the edit bound to a CHAR column
@@ -403,6 +455,15 @@ void TestRegistration::editLimits()
     QFETCH(bool, inBytes);
     QCOMPARE(field.counts(), inBytes ? fb::Field::Unit::Utf8Bytes : fb::Field::Unit::Characters);
     QTEST(field.fixedLength(), "fixed");
+    QFETCH(QString, typed);
+    QLineEdit edit;
+    new CleanText(&edit, field.capacity(),
+                  inBytes ? CleanText::Unit::Utf8Bytes : CleanText::Unit::Characters);
+    for (QChar c : typed) {
+        QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTEST(edit.text(), "shown");
 }
 
 void TestRegistration::holds_data()
@@ -443,6 +504,268 @@ void TestRegistration::holds()
     Module m(declared("NOM_ESCUELA", type, "'X'"));
     QCOMPARE(m.datos->Conectar(), 1);
     QTEST(m.datos->sqlSistemaNOM_ESCUELA.holds(text), "held");
+}
+
+void TestRegistration::shownText_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type"); // the column declared so
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("read");  // its letters
+    QTest::addColumn<QString>("shown"); // in capitals, where the set has them
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("typedShown");
+
+    const QString school = "ESCUELA NIÑOS HÉROES";
+    for (const char *set : {"WIN1252", "ISO8859_1"})
+        QTest::addRow("%s", set) << "NOM_ESCUELA" << QString("VARCHAR(60) CHARACTER SET ") + set
+                                 << school.toLatin1() << school << school << "ana peña"
+                                 << "ANA PEÑA";
+    QTest::newRow("UTF8") << "NOM_ESCUELA"
+                          << "VARCHAR(60) CHARACTER SET UTF8" << school.toUtf8() << school << school
+                          << "Ωmega"
+                          << "ΩMEGA";
+    QTest::newRow("without a set, UTF-8")
+        << "NOM_ESCUELA"
+        << "VARCHAR(60)" << school.toUtf8() << school << school << "Ωmega"
+        << "ΩMEGA";
+    QTest::newRow("without a set, Latin-1 bytes")
+        << "NOM_ESCUELA"
+        << "VARCHAR(60)" << school.toLatin1() << school << school << "peña"
+        << "PEÑA";
+    QTest::newRow("WIN1252 lacks the capital of Ω")
+        << "NOM_PROFESOR"
+        << "VARCHAR(60) CHARACTER SET WIN1252" << QByteArray("JOSE") << "JOSE"
+        << "JOSE"
+        << "ωmega"
+        << "ωMEGA";
+    QTest::newRow("DOS850") << "NOM_DIRECTOR"
+                            << "VARCHAR(60) CHARACTER SET DOS850" << QByteArray::fromHex("5045A541")
+                            << "PEÑA"
+                            << "PEÑA"
+                            << " 2"
+                            << " 2";
+    QTest::newRow("WIN1250") << "NOM_ESCUELA"
+                             << "VARCHAR(60) CHARACTER SET WIN1250"
+                             << QByteArray::fromHex("535A4B4FA341") << "SZKOŁA"
+                             << "SZKOŁA"
+                             << "szkoła"
+                             << "SZKOŁA";
+    QTest::newRow("WIN1251, in capitals")
+        << "NOM_DIRECTOR"
+        << "VARCHAR(60) CHARACTER SET WIN1251" << QByteArray::fromHex("C8E2E0ED") << "Иван"
+        << "ИВАН"
+        << "иван"
+        << "ИВАН";
+    QTest::newRow("ISO8859_1 lacks the capital of ÿ")
+        << "NOM_ESCUELA"
+        << "VARCHAR(60) CHARACTER SET ISO8859_1" << QByteArray::fromHex("45736375656C6120FF")
+        << "Escuela ÿ"
+        << "ESCUELA ÿ"
+        << "ÿ"
+        << "ÿ";
+    QTest::newRow("WIN1252 lacks the capital of µ")
+        << "NOM_DIRECTOR"
+        << "VARCHAR(60) CHARACTER SET WIN1252" << QByteArray("ANA") << "ANA"
+        << "ANA"
+        << "ana µ"
+        << "ANA µ";
+    QTest::newRow("WIN1252 bytes it leaves undefined")
+        << "NOM_DIRECTOR"
+        << "VARCHAR(60) CHARACTER SET WIN1252" << QByteArray::fromHex("41818D8F909D42")
+        << "A\u0081\u008D\u008F\u0090\u009DB"
+        << "A\u0081\u008D\u008F\u0090\u009DB"
+        << ""
+        << "";
+    QTest::newRow("blob UTF8") << "NOM_ESCUELA"
+                               << "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"
+                               << QString("ESCUELA EN BLOB NIÑOS").toUtf8()
+                               << "ESCUELA EN BLOB NIÑOS"
+                               << "ESCUELA EN BLOB NIÑOS"
+                               << " 2"
+                               << " 2";
+    QTest::newRow("blob WIN1252") << "NOM_DIRECTOR"
+                                  << "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252"
+                                  << QByteArray::fromHex("4D4152CD41") << "MARÍA"
+                                  << "MARÍA"
+                                  << " ñ"
+                                  << " Ñ";
+    QTest::newRow("blob without a set")
+        << "NOM_PROFESOR"
+        << "BLOB SUB_TYPE TEXT" << QByteArray::fromHex("4A4F53C3892052") << "JOSÉ R"
+        << "JOSÉ R"
+        << "uiz"
+        << "UIZ";
+    QTest::newRow("blob DOS850") << "NOM_ESCUELA"
+                                 << "BLOB SUB_TYPE TEXT CHARACTER SET DOS850"
+                                 << QByteArray::fromHex("5045A541") << "PEÑA"
+                                 << "PEÑA"
+                                 << " 2"
+                                 << " 2";
+    QTest::newRow("blob cycle") << "CICLO"
+                                << "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"
+                                << QByteArray("2026-2027") << "2026-2027"
+                                << "2026-2027"
+                                << ""
+                                << "";
+    QTest::newRow("blob of eight thousand letters")
+        << "NOM_ESCUELA"
+        << "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252" << QByteArray(8000, 'a') << QString(8000, 'a')
+        << QString(8000, 'A') << "b"
+        << "B";
+}
+
+// The letters a column's bytes stand for, and the capitals its edit shows of them and of
+// what she types: only those the set holds.
+void TestRegistration::shownText()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, stored);
+    Module m(declaredBytes(column, type, stored));
+    QCOMPARE(m.datos->Conectar(), 1);
+    const fb::Field &field = m.datos->sqlSistema.FieldByName(column);
+    QCOMPARE(field.AsBytes(), stored);
+    QTEST(field.AsString(), "read");
+    const HoldsText holds = [&field](const QString &text) { return field.holds(text); };
+    QTEST(toCapitals(field.AsString(), holds), "shown");
+    QFETCH(QString, typed);
+    QTEST(toCapitals(typed, holds), "typedShown");
+}
+
+void TestRegistration::boxValue_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("type");  // the column declared so
+    QTest::addColumn<QString>("value"); // SQL
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("whole"); // empty: none
+
+    const auto grade = [](const char *type, const char *value, const char *text,
+                          const char *whole) {
+        QTest::addRow("grade %s holding %s", type, value)
+            << "CVE_GRADO" << type << value << text << whole;
+    };
+    grade("SMALLINT", "3", "3", "3");
+    grade("INTEGER", "4", "4", "4");
+    grade("BIGINT", "6", "6", "6");
+    grade("SMALLINT", "9", "9", "9");
+    grade("DECIMAL(5,2)", "3", "3.00", "3");
+    grade("NUMERIC(5,2)", "3.5", "3.50", "");
+    grade("NUMERIC(9,-0)", "2", "2", "2");
+    grade("DOUBLE PRECISION", "3.5", "3.5", "");
+    grade("DOUBLE PRECISION", "0.1", "0.1", "");
+    grade("FLOAT", "2", "2", "");
+    grade("CHAR(1)", "'3'", "3", "3");
+    grade("VARCHAR(5)", "'tres'", "tres", "");
+    const auto shift = [](const char *type, const char *value, const char *text,
+                          const char *whole) {
+        QTest::addRow("shift %s holding %s", type, value)
+            << "CVE_TURNO" << type << value << text << whole;
+    };
+    shift("DECIMAL(3,1)", "2.0", "2.0", "2");
+    shift("DECIMAL(3,1)", "2.5", "2.5", "");
+    shift("INTEGER", "0", "0", "0");
+    shift("CHAR(1)", "'X'", "X", "");
+    shift("CHAR(1)", "'5'", "5", "5");
+}
+
+// A grade or shift in every type an older file may hold it in: the whole number its box
+// takes an item by, and the text a box shows of a value no item stands for.
+void TestRegistration::boxValue()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    Module m(declared(column, type, value));
+    QCOMPARE(m.datos->Conectar(), 1);
+    const fb::Field &field = m.datos->sqlSistema.FieldByName(column);
+    QTEST(field.AsString(), "text");
+    const auto whole = field.AsWhole();
+    QTEST(whole ? QString::number(*whole) : QString(), "whole");
+}
+
+QByteArray TestRegistration::registeredDate(const QString &stored,
+                                            const loc::FormatSettings &formats, QString *shown,
+                                            const QString &typed)
+{
+    Module m({"UPDATE CFG_SISTEMA SET F_EST_INICIAL = '" + stored + "'"}, formats);
+    if (m.datos->Conectar() != 1)
+        return "not connected";
+    const fb::Field &field = m.datos->sqlSistemaF_EST_INICIAL;
+    DateEdit edit;
+    edit.setFormatSettings(formats);
+    edit.setText(field.Text());
+    edit.setLoadedValue(field.AsDateTime());
+    *shown = edit.text();
+    LoadedValue loaded;
+    loaded.load(field, edit.text());
+    if (!typed.isNull())
+        edit.setText(typed);
+    const Written written = m.datos->writeRecord(*m.update, [&] {
+        for (const QString &column : UpdatedColumns)
+            m.update->ParamByName(column).AssignField(m.datos->sqlSistema.FieldByName(column));
+        loaded.assignTo(m.update->ParamByName("F_EST_INICIAL"), edit.text(), edit.value());
+    });
+    return written == Written::Stored ? m.stored("F_EST_INICIAL") : "not stored";
+}
+
+void TestRegistration::dateInLocale_data()
+{
+    QTest::addColumn<loc::FormatSettings>("formats");
+
+    auto row = [](const char *name, const char *date, const char *time, const char *am = "",
+                  const char *pm = "") {
+        QTest::newRow(name) << loc::FormatSettings::fromStrftime(date, time, am, pm);
+    };
+    row("es_MX", "%d/%m/%y", "%T");
+    row("en_US", "%m/%d/%Y", "%r", "AM", "PM");
+    row("de_DE", "%d.%m.%Y", "%T");
+    row("fi_FI", "%d.%m.%Y", "%H.%M.%S");
+    row("lv_LV", "%Y.%m.%d.", "%T");
+    row("ja_JP", "%Y年%m月%d日", "%H時%M分%S秒", "午前", "午後");
+    row("C", "%m/%d/%y", "%H:%M:%S", "AM", "PM");
+}
+
+// What the edit shows for a stored date goes back unchanged, and a date typed as the
+// window writes dates is read as the teacher meant it.
+void TestRegistration::dateInLocale()
+{
+    QFETCH(loc::FormatSettings, formats);
+    QString shown;
+    QCOMPARE(registeredDate("1970-01-02 15:04:05.6789", formats, &shown, QString()),
+             QByteArray("1970-01-02 15:04:05.6789"));
+    const loc::DateTimeValue typedValue{QDate(2027, 3, 4), (17 * 3600 + 6 * 60 + 7) * 10000u};
+    QCOMPARE(registeredDate("1970-01-02 15:04:05.6789", formats, &shown,
+                            loc::dateTimeToStr(typedValue, formats)),
+             QByteArray("2027-03-04 17:06:07.0000"));
+}
+
+void TestRegistration::editedDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("the day, with the same two year digits")
+        << "16/06/50 14:05:09" << QByteArray("1950-06-16 14:05:09.1234");
+    QTest::newRow("the day only, the time deleted")
+        << "16/06/50" << QByteArray("1950-06-16 00:00:00.0000");
+    QTest::newRow("other two digits: read near today")
+        << "16/06/26 14:05:09" << QByteArray("2026-06-16 14:05:09.1234");
+    QTest::newRow("four digits as typed")
+        << "16/06/2050 14:05:09" << QByteArray("2050-06-16 14:05:09.1234");
+    QTest::newRow("a new time") << "15/06/50 14:05:10" << QByteArray("1950-06-15 14:05:10.0000");
+}
+
+// A date of another century, shown with two year digits as a Mexican Windows does: editing
+// the day keeps the century and the time's ten-thousandths.
+void TestRegistration::editedDate()
+{
+    QFETCH(QString, text);
+    QString shown;
+    QTEST(registeredDate("1950-06-15 14:05:09.1234",
+                         loc::FormatSettings{"dd/mm/yy", '/', "hh:nn:ss", ':'}, &shown, text),
+          "stored");
+    QCOMPARE(shown, QString("15/06/50 14:05:09"));
 }
 
 QTEST_MAIN(TestRegistration)
