@@ -52,10 +52,11 @@ public:
     // The row of CFG_SISTEMA written by 'update', whose parameters are named after the
     // columns they set: 'assign' gives them their values once the record is open, so that a
     // field left as it was goes back as the record holds it now. The update must change the
-    // one row, and is committed. NotStored: the failure noted, rolled back and the record
-    // read again. A commit that reports a failure may still have stored the row: then the
-    // row, read back in a transaction of its own and compared with what was sent, says
-    // which; Unknown, with the record closed, when it cannot be read.
+    // one row, and is committed; the record is then closed. NotStored: the failure noted,
+    // rolled back and the record read again (closed when it cannot be). A commit that
+    // reports a failure may still have stored the row: then the row, read back in a
+    // transaction of its own and compared with what was sent, says which; Unknown, with
+    // the record closed, when it cannot be read.
     Written writeRecord(fb::Query &update, const std::function<void()> &assign);
 
     // Handlers hand their failures here. Each is written as one line to standard error

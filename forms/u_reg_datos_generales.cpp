@@ -249,6 +249,10 @@ void TfrmReg_Generales::assignParameters()
     m_escuela = m_loaded["NOM_ESCUELA"].text(ui->edtEscuela->text());
 }
 
+// Checked; then the row written, with three outcomes: stored (she is told, the school's
+// name goes to the main window, the window closes); not stored (she is told, the window
+// keeps what she typed); unknown (she is told the record cannot be read, the window keeps
+// what she typed).
 void TfrmReg_Generales::btnRegistarClick()
 {
     const QString missing = missingItems();
