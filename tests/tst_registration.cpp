@@ -346,6 +346,11 @@ void TestRegistration::writeRecord_data()
         "THEN EXCEPTION E_FALLA; END"};
     row("a commit the engine refuses: the row read back says so", failingCommit,
         {"NOM_DIRECTOR", "FALLA"}, refused);
+    // The blob sent as the one read, compared in a transaction after the one that read it.
+    row("a commit refused, the row holding a blob",
+        failingCommit + declared("NOM_ESCUELA", "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252",
+                                 "'ESCUELA EN BLOB'"),
+        {"NOM_DIRECTOR", "FALLA"}, refused);
     // What was sent cannot be compared: whether it was stored cannot be told.
     row("a commit refused, the row holding a blob too long to compare",
         failingCommit + declared("NOM_ESCUELA", "BLOB SUB_TYPE TEXT",
