@@ -1139,6 +1139,10 @@ void TestRegGenerales::otherCharacterSets_data()
         << "NOM_DIRECTOR"
         << "WIN1251" << QByteArray("C8E2E0ED") << "ИВАН" << clickedAndTyped("edtDirector", " 2")
         << QByteArray("C8C2C0CD2032");
+    QTest::newRow("WIN1252 bytes it leaves undefined, kept in an edit")
+        << "NOM_DIRECTOR"
+        << "WIN1252" << QByteArray("41818D8F909D42") << "A\u0081\u008D\u008F\u0090\u009DB"
+        << clickedAndTyped("edtDirector", " 2") << QByteArray("41818D8F909D422032");
 }
 
 // Columns in character sets this program has no table for are read and written in their

@@ -582,6 +582,23 @@ void TestRegistration::shownText_data()
         << "A\u0081\u008D\u008F\u0090\u009DB"
         << ""
         << "";
+    QTest::newRow("CHAR(1) UTF8, the group")
+        << "CVE_GRUPO"
+        << "CHAR(1) CHARACTER SET UTF8" << QByteArray("B") << "B"
+        << "B"
+        << "ñ"
+        << "Ñ";
+    QTest::newRow("CHAR(10) UTF8, the CCT")
+        << "CCT"
+        << "CHAR(10) CHARACTER SET UTF8" << QByteArray("07DPR0123K") << "07DPR0123K"
+        << "07DPR0123K"
+        << ""
+        << "";
+    QTest::newRow("CHAR(10) ISO8859_1, the CCT")
+        << "CCT"
+        << "CHAR(10) CHARACTER SET ISO8859_1" << QByteArray(10, '\xF1') << QString(10, QChar(0xF1))
+        << QString(10, QChar(0xD1)) << ""
+        << "";
     QTest::newRow("blob UTF8") << "NOM_ESCUELA"
                                << "BLOB SUB_TYPE TEXT CHARACTER SET UTF8"
                                << QString("ESCUELA EN BLOB NIÑOS").toUtf8()
