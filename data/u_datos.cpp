@@ -149,6 +149,76 @@ bool Td_datos::openRecord()
     }
 }
 
+Td_datos::Written Td_datos::writeRecord(fb::Query &update, const std::function<void()> &assign)
+{
+    if (!openRecord())
+        return Written::NotStored;
+    try {
+        assign();
+        update.ExecSQL();
+        // The table holds one row; an update that changed none, or several, is no registration.
+        if (update.RowsAffected() != 1)
+            throw fb::Error("CFG_SISTEMA does not hold exactly one row");
+    } catch (const std::exception &e) {
+        undo(update, e);
+        reopenRecord();
+        return Written::NotStored;
+    }
+    try {
+        transGeneral.Commit();
+        return Written::Stored;
+    } catch (const std::exception &e) {
+        // A write that failed after the engine had marked the commit leaves it standing.
+        undo(update, e);
+        const Written written = storedAsSent(update);
+        if (written == Written::NotStored)
+            reopenRecord();
+        return written;
+    }
+}
+
+void Td_datos::undo(fb::Query &update, const std::exception &failure)
+{
+    noteFailure(failure);
+    // Each step on its own: the record must be readable again whatever failed.
+    try {
+        transGeneral.Rollback();
+    } catch (const std::exception &) {
+    }
+    update.Close();
+}
+
+Td_datos::Written Td_datos::storedAsSent(fb::Query &update)
+{
+    // Compared as the bytes stored, each value first made what its column makes of it: a
+    // column's collation may call accents, case or trailing blanks the same.
+    const QStringList columns = update.paramNames();
+    QStringList same;
+    for (const QString &column : columns)
+        same << QStringLiteral("CAST(%1 AS VARCHAR(32765) CHARACTER SET OCTETS) IS NOT DISTINCT "
+                               "FROM CAST(CAST(:%1 AS TYPE OF COLUMN CFG_SISTEMA.%1) AS "
+                               "VARCHAR(32765) CHARACTER SET OCTETS)")
+                    .arg(column);
+    fb::Query check(&cnnGeneral, &transGeneral);
+    check.setSQL({"SELECT COUNT(*) AS FILAS,",
+                  "COUNT(CASE WHEN " + same.join(" AND ") + " THEN 1 END) AS IGUALES",
+                  "FROM CFG_SISTEMA"});
+    fb::Field rows(check, QStringLiteral("FILAS"), Kind::SmallInt);
+    fb::Field equal(check, QStringLiteral("IGUALES"), Kind::SmallInt);
+    try {
+        for (const QString &column : columns)
+            check.ParamByName(column) = update.ParamByName(column);
+        check.Open();
+        const bool stored = rows.AsInteger() == 1 && equal.AsInteger() == 1;
+        check.Close();
+        return stored ? Written::Stored : Written::NotStored;
+    } catch (const std::exception &e) {
+        check.Close();
+        undo(update, e);
+        return Written::Unknown;
+    }
+}
+
 void Td_datos::noteFailure(const std::exception &e)
 {
     failures::note(QDir::toNativeSeparators(cnnGeneral.DatabaseName.isEmpty()

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <future>
 
 // The program's only route to the database: the connection, the one transaction every
@@ -46,6 +47,18 @@ public:
     // What the teacher is told whenever the record cannot be read.
     static void reportNoAccess();
 
+    // What came of writing the record's row.
+    enum class Written { Stored, NotStored, Unknown };
+    // The row of CFG_SISTEMA written by 'update', whose parameters are named after the
+    // columns they set: 'assign' gives them their values once the record is open, so that a
+    // field left as it was goes back as the record holds it now. The update must change the
+    // one row, and is committed; the record is then closed. NotStored: the failure noted,
+    // rolled back and the record read again (closed when it cannot be). A commit that
+    // reports a failure may still have stored the row: then the row, read back in a
+    // transaction of its own and compared with what was sent, says which; Unknown, with
+    // the record closed, when it cannot be read.
+    Written writeRecord(fb::Query &update, const std::function<void()> &assign);
+
     // Handlers hand their failures here. Each is written as one line to standard error
     // and to the failure log beside the database, with the engine's own words and the
     // database file, for whoever helps the teacher: the boxes never say the cause. One that took the connection with it (the engine shut
@@ -59,6 +72,9 @@ public:
 
 private:
     void connectAndRead();
+    // After a failed write: noted, rolled back, the update closed; each step on its own.
+    void undo(fb::Query &update, const std::exception &failure);
+    Written storedAsSent(fb::Query &update);
 
     QString m_programFolder; // with its trailing separator
     bool m_connectionLost = false;

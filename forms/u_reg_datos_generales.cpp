@@ -3,10 +3,9 @@
 
 #include "accessibility.h"
 #include "controls.h"
-#include "fbcharset.h"
-#include "fbtext.h"
 #include "fonts.h"
 #include "framewindow.h"
+#include "groupidentifier.h"
 #include "listitem.h"
 #include "messagebox.h"
 #include "u_datos.h"
@@ -17,26 +16,19 @@ namespace {
 
 constexpr int MinimumBytes = 5;
 
-const char *const UpdatedColumns[] = {"CICLO",        "F_EST_INICIAL", "CCT",       "NOM_ESCUELA",
-                                      "NOM_DIRECTOR", "NOM_PROFESOR",  "CVE_GRADO", "CVE_GRUPO",
-                                      "CVE_TURNO",    "ID_GRUPO"};
-
 // As much as the column holds, counted as the column counts it.
 CleanText *limitTo(QLineEdit *edit, const fb::Field &column)
 {
     return new CleanText(edit, column.capacity(),
-                         fb::text::countsBytes(column.characterSet())
+                         column.counts() == fb::Field::Unit::Utf8Bytes
                              ? CleanText::Unit::Utf8Bytes
                              : CleanText::Unit::Characters);
 }
 
-// Capitals only where the column's character set has them: a capital it lacks would make
-// the field impossible to register.
+// Capitals only where the column's character set has them.
 HoldsText holdsIn(const fb::Field &column)
 {
-    return [&column](const QString &text) {
-        return d_datos->cnnGeneral.holds(text, column.characterSet());
-    };
+    return [&column](const QString &text) { return column.holds(text); };
 }
 
 // The item the box's text names, or -1 when it names none.
@@ -74,8 +66,7 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
     // front of it, minimised and restored with it; still with the buttons of a window.
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::TfrmReg_Generales), sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral),
-      sqlComprobar(&d_datos->cnnGeneral, &d_datos->transGeneral)
+      ui(new Ui::TfrmReg_Generales), sqlActualizar(&d_datos->cnnGeneral, &d_datos->transGeneral)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -126,18 +117,7 @@ TfrmReg_Generales::TfrmReg_Generales(QWidget *owner)
          "CCT = :CCT,", "NOM_ESCUELA = :NOM_ESCUELA,", "NOM_DIRECTOR = :NOM_DIRECTOR,",
          "NOM_PROFESOR = :NOM_PROFESOR,", "CVE_GRADO = :CVE_GRADO,", "CVE_GRUPO = :CVE_GRUPO,",
          "CVE_TURNO = :CVE_TURNO,", "ID_GRUPO = :ID_GRUPO ;", ""});
-    // Compared as the bytes stored, each value first made what its column makes of it: a
-    // column's collation may call accents, case or trailing blanks the same.
-    QStringList same;
-    for (const char *column : UpdatedColumns)
-        same << QStringLiteral("CAST(%1 AS VARCHAR(32765) CHARACTER SET OCTETS) IS NOT DISTINCT "
-                               "FROM CAST(CAST(:%1 AS TYPE OF COLUMN CFG_SISTEMA.%1) AS "
-                               "VARCHAR(32765) CHARACTER SET OCTETS)")
-                    .arg(QLatin1String(column));
-    sqlComprobar.setSQL({"SELECT COUNT(*) AS FILAS,",
-                         "COUNT(CASE WHEN " + same.join(" AND ") + " THEN 1 END) AS IGUALES",
-                         "FROM CFG_SISTEMA"});
-
+    // The group's identifier is refused, never cut, where its column is too short.
     sqlActualizar.ParamByName(QStringLiteral("ID_GRUPO")).setWhole(true);
 
     connect(ui->btnRegistar, &QPushButton::clicked, this,
@@ -246,106 +226,33 @@ void TfrmReg_Generales::assignParameters()
     assign("NOM_ESCUELA", ui->edtEscuela->text());
     assign("NOM_DIRECTOR", ui->edtDirector->text());
     assign("NOM_PROFESOR", ui->edtProfesor->text());
-    // A grade or shift she did not change: a kept value still shown, or the item loaded.
-    auto asLoaded = [&](const char *name, const QComboBox *box) {
-        return showsKept(name, box) ||
-               !m_loaded[name].changed(QString::number(shownItem(box) + 1));
-    };
-    // One left as loaded goes back as the record holds it; else the item's number. Returns
-    // the value as the group's identifier spells it.
+    // A grade or shift she did not change (a kept value still shown, or the item loaded)
+    // goes back as the record holds it; else the item's number.
     auto choice = [&](const char *name, const QComboBox *box, const fb::Field &field) {
-        if (!asLoaded(name, box)) {
-            const QString item = QString::number(shownItem(box) + 1);
+        const bool kept = showsKept(name, box);
+        const QString item = QString::number(shownItem(box) + 1);
+        if (!kept && m_loaded[name].changed(item)) {
             param(name).setAsString(item);
-            return item;
+            return GroupPart{item, false, true};
         }
         param(name).AssignField(field);
         const auto whole = field.AsWhole();
-        return whole ? QString::number(*whole) : field.AsString();
+        return GroupPart{whole ? QString::number(*whole) : field.AsString(), kept, false};
     };
-    const QString grado = choice("CVE_GRADO", ui->cmbGrado, d_datos->sqlSistemaCVE_GRADO);
-    assign("CVE_GRUPO", ui->cmbGrupo->currentText());
-    const QString turno = choice("CVE_TURNO", ui->cmbTurno, d_datos->sqlSistemaCVE_TURNO);
-    // Grade, group and shift as the window shows them, in the column's own set
-    // (fb::text::setlessBytes where it has none). Derived from a kept value that she left
-    // as it was, with the group, it goes back as the record holds it too.
-    const fb::Field &id = d_datos->sqlSistemaID_GRUPO;
-    const QString idGrupo =
-        grado + m_loaded["CVE_GRUPO"].text(ui->cmbGrupo->currentText()) + turno;
-    const bool keptAsIs =
-        (showsKept("CVE_GRADO", ui->cmbGrado) || showsKept("CVE_TURNO", ui->cmbTurno)) &&
-        asLoaded("CVE_GRADO", ui->cmbGrado) && asLoaded("CVE_TURNO", ui->cmbTurno) &&
-        !m_loaded["CVE_GRUPO"].changed(ui->cmbGrupo->currentText());
-    if (keptAsIs) {
-        param("ID_GRUPO").AssignField(id);
-    } else if (fb::charset::holdsBytes(id.characterSet())) {
-        param("ID_GRUPO").setAsBytes(fb::text::setlessBytes(idGrupo, id.capacity()),
-                                     id.characterSet());
-    } else {
-        param("ID_GRUPO").setAsString(idGrupo);
-    }
+    const GroupPart grado = choice("CVE_GRADO", ui->cmbGrado, d_datos->sqlSistemaCVE_GRADO);
+    const QString grupoShown = ui->cmbGrupo->currentText();
+    assign("CVE_GRUPO", grupoShown);
+    const GroupPart grupo{m_loaded["CVE_GRUPO"].text(grupoShown), false,
+                          m_loaded["CVE_GRUPO"].changed(grupoShown)};
+    const GroupPart turno = choice("CVE_TURNO", ui->cmbTurno, d_datos->sqlSistemaCVE_TURNO);
+    assignGroupIdentifier(param("ID_GRUPO"), d_datos->sqlSistemaID_GRUPO, grado, grupo, turno);
     m_escuela = m_loaded["NOM_ESCUELA"].text(ui->edtEscuela->text());
 }
 
-TfrmReg_Generales::Outcome TfrmReg_Generales::writeRecord()
-{
-    // Fields left as they were go back as the record holds them now.
-    if (!d_datos->openRecord())
-        return Outcome::NotStored;
-    try {
-        assignParameters();
-        sqlActualizar.ExecSQL();
-        // The table holds one row; an update that changed none, or several, is no registration.
-        if (sqlActualizar.RowsAffected() != 1)
-            throw fb::Error("CFG_SISTEMA does not hold exactly one row");
-    } catch (const std::exception &e) {
-        undo(e);
-        d_datos->reopenRecord();
-        return Outcome::NotStored;
-    }
-    try {
-        d_datos->transGeneral.Commit();
-        return Outcome::Stored;
-    } catch (const std::exception &e) {
-        // A write that failed after the engine had marked the commit leaves it standing.
-        undo(e);
-        const Outcome outcome = storedAsSent();
-        if (outcome == Outcome::NotStored)
-            d_datos->reopenRecord();
-        return outcome;
-    }
-}
-
-void TfrmReg_Generales::undo(const std::exception &failure)
-{
-    d_datos->noteFailure(failure);
-    // Each step on its own: the record must be readable again whatever failed.
-    try {
-        d_datos->transGeneral.Rollback();
-    } catch (const std::exception &) {
-    }
-    sqlActualizar.Close();
-}
-
-TfrmReg_Generales::Outcome TfrmReg_Generales::storedAsSent()
-{
-    try {
-        for (const char *column : UpdatedColumns)
-            sqlComprobar.ParamByName(QLatin1String(column)) =
-                sqlActualizar.ParamByName(QLatin1String(column));
-        fb::Field rows(sqlComprobar, QStringLiteral("FILAS"), fb::Field::Kind::SmallInt);
-        fb::Field same(sqlComprobar, QStringLiteral("IGUALES"), fb::Field::Kind::SmallInt);
-        sqlComprobar.Open();
-        const bool stored = rows.AsInteger() == 1 && same.AsInteger() == 1;
-        sqlComprobar.Close();
-        return stored ? Outcome::Stored : Outcome::NotStored;
-    } catch (const std::exception &e) {
-        sqlComprobar.Close();
-        undo(e);
-        return Outcome::Unknown;
-    }
-}
-
+// Checked; then the row written, with three outcomes: stored (she is told, the school's
+// name goes to the main window, the window closes); not stored (she is told, the window
+// keeps what she typed); unknown (she is told the record cannot be read, the window keeps
+// what she typed).
 void TfrmReg_Generales::btnRegistarClick()
 {
     const QString missing = missingItems();
@@ -360,13 +267,13 @@ void TfrmReg_Generales::btnRegistarClick()
             edit->selectAll();
         return;
     }
-    switch (writeRecord()) {
-    case Outcome::Stored: break;
-    case Outcome::NotStored:
+    switch (d_datos->writeRecord(sqlActualizar, [this] { assignParameters(); })) {
+    case Td_datos::Written::Stored: break;
+    case Td_datos::Written::NotStored:
         messages::show(messages::Kind::Error, QStringLiteral("Error al registrar los datos"));
         d_datos->endIfConnectionLost();
         return;
-    case Outcome::Unknown:
+    case Td_datos::Written::Unknown:
         // Whether it was stored cannot be told: the window keeps what was typed.
         Td_datos::reportNoAccess();
         d_datos->reopenRecord();

@@ -43,19 +43,11 @@ private:
     QList<std::pair<QString, QWidget *>> checkItems() const;
     // Whether the box still shows the grade or shift kept from the record.
     bool showsKept(const char *name, const QComboBox *box) const;
+    // Fields she left as they were go back as the record holds them now.
     void assignParameters();
-    enum class Outcome { Stored, NotStored, Unknown };
-    // Update, count and commit. NotStored: rolled back and the record read again. A commit
-    // that reports a failure may still have stored the row: then the row says which.
-    Outcome writeRecord();
-    // The row read back in a transaction of its own and compared with what was sent;
-    // Unknown when it cannot be read.
-    Outcome storedAsSent();
-    void undo(const std::exception &failure);
 
     std::unique_ptr<Ui::TfrmReg_Generales> ui;
     fb::Query sqlActualizar;
-    fb::Query sqlComprobar;                  // the row against what sqlActualizar sent
     QHash<QByteArray, LoadedValue> m_loaded; // by parameter name
     QString m_escuela;                       // the school name the registration writes
     // A grade or shift no list item stands for, as its box shows it; empty when there is

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -204,4 +205,17 @@ void execute(const QString &database, const QString &sql)
     q.setSQL({sql});
     q.ExecSQL();
     tr.Commit();
+}
+
+QStringList tableInCharacterSet(const QString &set, QByteArray (*encode)(const QString &))
+{
+    QString ddl = sampledb::configTableDdl();
+    if (!set.isEmpty())
+        ddl.replace(QRegularExpression("(CHAR\\(\\d+\\))"), "\\1 CHARACTER SET " + set);
+    auto hex = [encode](const QString &text) { return "x'" + encode(text).toHex() + "'"; };
+    return {"DROP TABLE CFG_SISTEMA", ddl,
+            "INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SEP', 'TUXTLA', '2026-2027', "
+            "'2026-09-30', '07DPR0123K', " +
+                hex("ESCUELA NIÑOS HÉROES") + ", " + hex("MARÍA LÓPEZ") + ", " + hex("JOSÉ RUIZ") +
+                ", 3, 'B', '1', '3B1')"};
 }

@@ -79,3 +79,8 @@ QStringList firstRow(const QString &database, const QString &select);
 // The same, each column as the bytes stored; columns need names of their own (AS ...).
 QList<QByteArray> firstRowBytes(const QString &database, const QString &select);
 void execute(const QString &database, const QString &sql);
+
+// The configuration table made again with every text column in 'set' (none when empty),
+// its names ESCUELA NIÑOS HÉROES, MARÍA LÓPEZ and JOSÉ RUIZ as 'encode' turns them into
+// bytes.
+QStringList tableInCharacterSet(const QString &set, QByteArray (*encode)(const QString &));

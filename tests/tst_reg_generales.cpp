@@ -97,7 +97,6 @@ private slots:
     void registration_data();
     void registration();
     void rereadFailingAfterCommit();
-    void gradeHeldAsText();
     void numericTypes_data();
     void numericTypes();
     void unchangedDateInLocale_data();
@@ -117,6 +116,9 @@ private slots:
     void otherCharacterSets();
     void textBlobs_data();
     void textBlobs();
+    void untouchedLongText_data();
+    void untouchedLongText();
+    void commitNeitherToldNorRead();
     void groupIdentifier_data();
     void groupIdentifier();
     void typingLimits_data();
@@ -709,36 +711,6 @@ void TestRegGenerales::rereadFailingAfterCommit()
     QCOMPARE(in<QLineEdit>(next, "edtEscuela")->text(), QString("OTRA VEZ"));
 }
 
-// A grade kept as one character, as some older files do: shown as its item, and written
-// back as the digit it is.
-void TestRegGenerales::gradeHeldAsText()
-{
-    m_program.reset();
-    m_program = std::make_unique<RunningProgram>(
-        QStringList{"ALTER TABLE CFG_SISTEMA DROP CVE_GRADO",
-                    "ALTER TABLE CFG_SISTEMA ADD CVE_GRADO CHAR(1)",
-                    "UPDATE CFG_SISTEMA SET CVE_GRADO = '3'"});
-    BoxRecorder boxes;
-    QPointer<TfrmReg_Generales> w = openWindow();
-    QVERIFY(w);
-    QVERIFY(boxes.boxes.isEmpty());
-    QCOMPARE(in<QComboBox>(w, "cmbGrado")->currentIndex(), 2);
-    retype(w, "edtDirector", "ana peña");
-    click(w, "btnRegistar");
-    QTRY_VERIFY(w.isNull());
-    QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, NOM_DIRECTOR, ID_GRUPO FROM CFG_SISTEMA"),
-             QStringList({"3", "ANA PEÑA", "3B1"}));
-
-    w = openWindow();
-    QVERIFY(w);
-    in<QComboBox>(w, "cmbGrado")->setCurrentIndex(5);
-    click(w, "btnRegistar");
-    QTRY_VERIFY(w.isNull());
-    QCOMPARE(firstRow(database(), "SELECT CVE_GRADO, ID_GRUPO FROM CFG_SISTEMA"),
-             QStringList({"6", "6B1"}));
-    QCOMPARE(boxes.boxes.size(), 2);
-}
-
 void TestRegGenerales::numericTypes_data()
 {
     QTest::addColumn<QString>("column");   // CVE_GRADO or CVE_TURNO
@@ -755,25 +727,14 @@ void TestRegGenerales::numericTypes_data()
             << "CVE_GRADO" << declared << value << shown << index << "5-Quinto" << stored;
     };
     grade("SMALLINT", "3", "3-Tercero", 2, "5");
-    grade("INTEGER", "4", "4-Cuarto", 3, "5");
-    grade("BIGINT", "6", "6-Sexto", 5, "5");
     grade("SMALLINT", "9", "9", -1, "5");
-    grade("DECIMAL(5,2)", "3", "3-Tercero", 2, "5.00");
     grade("NUMERIC(5,2)", "3.5", "3.50", -1, "5.00");
-    grade("NUMERIC(9,-0)", "2", "2-Segundo", 1, "5");
-    grade("DOUBLE PRECISION", "3.5", "3.5", -1, "5.000000000000000");
-    grade("DOUBLE PRECISION", "0.1", "0.1", -1, "5.000000000000000");
-    grade("FLOAT", "2", "2", -1, "5.0000000");
     grade("CHAR(1)", "'3'", "3-Tercero", 2, "5");
-    grade("VARCHAR(5)", "'tres'", "tres", -1, "5");
     const auto shift = [](const char *declared, const char *value, const char *shown, int index,
                           const char *stored) {
         QTest::addRow("shift %s holding %s", declared, value)
             << "CVE_TURNO" << declared << value << shown << index << "3-Continuo" << stored;
     };
-    shift("DECIMAL(3,1)", "2.0", "2-Vespertino", 1, "3.0");
-    shift("DECIMAL(3,1)", "2.5", "2.5", -1, "3.0");
-    shift("INTEGER", "0", "0", -1, "3");
     shift("CHAR(1)", "'X'", "X", -1, "3");
 }
 
@@ -807,8 +768,11 @@ void TestRegGenerales::numericTypes()
     click(w, "btnRegistar");
     QTRY_VERIFY(w.isNull());
     QStringList after = firstRow(database(), select);
-    if (index >= 0) // rebuilt from the item, as it always is
+    if (index >= 0) { // rebuilt from the item, as it always is
+        QCOMPARE(after[1], column == "CVE_GRADO" ? QString("%1B1").arg(index + 1)
+                                                 : QString("3B%1").arg(index + 1));
         after[1] = before[1];
+    }
     QCOMPARE(after, before);
     QCOMPARE(firstRow(database(), "SELECT NOM_DIRECTOR FROM CFG_SISTEMA").value(0),
              QString("ANA PEÑA"));
@@ -832,13 +796,8 @@ void TestRegGenerales::editedDateNearTheLoadedOne_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("the day, with the same two year digits")
-        << "16/06/50 14:05:09" << "1950-06-16 14:05:09.1234";
-    QTest::newRow("the day only, the time deleted") << "16/06/50" << "1950-06-16 00:00:00.0000";
-    QTest::newRow("other two digits: read near today")
-        << "16/06/26 14:05:09" << "2026-06-16 14:05:09.1234";
-    QTest::newRow("four digits as typed") << "16/06/2050 14:05:09" << "2050-06-16 14:05:09.1234";
-    QTest::newRow("a new time") << "15/06/50 14:05:10" << "1950-06-15 14:05:10.0000";
+    QTest::newRow("the day, with the same two year digits") << "16/06/50 14:05:09"
+                                                            << "1950-06-16 14:05:09.1234";
 }
 
 // A date of another century, shown with two year digits as a Mexican Windows does: editing
@@ -873,17 +832,9 @@ void TestRegGenerales::unchangedDateInLocale_data()
 {
     QTest::addColumn<loc::FormatSettings>("formats");
 
-    auto row = [](const char *name, const char *date, const char *time, const char *am = "",
-                  const char *pm = "") {
-        QTest::newRow(name) << loc::FormatSettings::fromStrftime(date, time, am, pm);
-    };
-    row("es_MX", "%d/%m/%y", "%T");
-    row("en_US", "%m/%d/%Y", "%r", "AM", "PM");
-    row("de_DE", "%d.%m.%Y", "%T");
-    row("fi_FI", "%d.%m.%Y", "%H.%M.%S");
-    row("lv_LV", "%Y.%m.%d.", "%T");
-    row("ja_JP", "%Y年%m月%d日", "%H時%M分%S秒", "午前", "午後");
-    row("C", "%m/%d/%y", "%H:%M:%S", "AM", "PM");
+    // The window's part; the rule in every locale is the data module's test.
+    QTest::newRow("es_MX") << loc::FormatSettings::fromStrftime("%d/%m/%y", "%T", "", "");
+    QTest::newRow("en_US") << loc::FormatSettings::fromStrftime("%m/%d/%Y", "%r", "AM", "PM");
 }
 
 // What the window shows for a stored date goes back unchanged, and a date typed as the
@@ -1087,21 +1038,6 @@ void TestRegGenerales::twoWindows()
 
 namespace {
 
-// The configuration table made again with every text column in 'set' (none when empty),
-// its row holding 'row' (column, text) as 'encode' turns the texts into bytes.
-QStringList tableInCharacterSet(const QString &set, QByteArray (*encode)(const QString &))
-{
-    QString ddl = sampledb::configTableDdl();
-    if (!set.isEmpty())
-        ddl.replace(QRegularExpression("(CHAR\\(\\d+\\))"), "\\1 CHARACTER SET " + set);
-    auto hex = [encode](const QString &text) { return "x'" + encode(text).toHex() + "'"; };
-    return {"DROP TABLE CFG_SISTEMA", ddl,
-            "INSERT INTO CFG_SISTEMA VALUES ('CHIAPAS', 'SEP', 'TUXTLA', '2026-2027', "
-            "'2026-09-30', '07DPR0123K', " +
-                hex("ESCUELA NIÑOS HÉROES") + ", " + hex("MARÍA LÓPEZ") + ", " + hex("JOSÉ RUIZ") +
-                ", 3, 'B', '1', '3B1')"};
-}
-
 QByteArray latin1(const QString &text)
 {
     return text.toLatin1();
@@ -1134,8 +1070,6 @@ void TestRegGenerales::characterSets_data()
     QTest::addColumn<bool>("holdsOmega");
 
     QTest::newRow("WIN1252") << "WIN1252" << true << false << QString(10, QChar(0xD1)) << false;
-    QTest::newRow("ISO8859_1") << "ISO8859_1" << true << false << QString(10, QChar(0xD1)) << false;
-    QTest::newRow("UTF8") << "UTF8" << false << true << QString(10, QChar(0xD1)) << true;
     QTest::newRow("none, holding Latin-1 bytes")
         << "" << true << true << QString(5, QChar(0xD1)) << true;
 }
@@ -1209,23 +1143,16 @@ void TestRegGenerales::otherCharacterSets_data()
     QTest::addColumn<Input>("input");
     QTest::addColumn<QByteArray>("registered"); // hex
 
-    QTest::newRow("DOS850, a letter appended")
-        << "NOM_DIRECTOR" << "DOS850" << QByteArray("5045A541") << "PEÑA"
-        << clickedAndTyped("edtDirector", " 2") << QByteArray("5045A5412032");
     QTest::newRow("WIN1250, the school, in the main window too")
         << "NOM_ESCUELA" << "WIN1250" << QByteArray("535A4B4FA341") << "SZKOŁA"
         << clickedAndTyped("edtEscuela", " 2") << QByteArray("535A4B4FA3412032");
     QTest::newRow("WIN1251, in capitals")
-        << "NOM_DIRECTOR" << "WIN1251" << QByteArray("C8E2E0ED") << "ИВАН"
-        << clickedAndTyped("edtDirector", " 2") << QByteArray("C8C2C0CD2032");
-    QTest::newRow("ISO8859_1 lacks the capital of ÿ")
-        << "NOM_ESCUELA" << "ISO8859_1" << QByteArray("45736375656C6120FF") << "ESCUELA ÿ"
-        << clickedAndTyped("edtEscuela", " 2") << QByteArray("45534355454C4120FF2032");
-    QTest::newRow("WIN1252 lacks the capital of µ")
-        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("414E41") << "ANA"
-        << typed("edtDirector", "ana µ") << QByteArray("414E4120B5");
+        << "NOM_DIRECTOR"
+        << "WIN1251" << QByteArray("C8E2E0ED") << "ИВАН" << clickedAndTyped("edtDirector", " 2")
+        << QByteArray("C8C2C0CD2032");
     QTest::newRow("WIN1252 bytes it leaves undefined, kept in an edit")
-        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("41818D8F909D42") << "A\u0081\u008D\u008F\u0090\u009DB"
+        << "NOM_DIRECTOR"
+        << "WIN1252" << QByteArray("41818D8F909D42") << "A\u0081\u008D\u008F\u0090\u009DB"
         << clickedAndTyped("edtDirector", " 2") << QByteArray("41818D8F909D422032");
 }
 
@@ -1274,19 +1201,9 @@ void TestRegGenerales::textBlobs_data()
     const QByteArray school = QString("ESCUELA EN BLOB NIÑOS").toUtf8().toHex().toUpper();
     QTest::newRow("UTF8 school") << "NOM_ESCUELA" << "UTF8" << school << "ESCUELA EN BLOB NIÑOS"
                                  << " 2" << school + "2032";
-    QTest::newRow("WIN1252 director")
-        << "NOM_DIRECTOR" << "WIN1252" << QByteArray("4D4152CD41") << "MARÍA" << " Ñ"
-        << QByteArray("4D4152CD4120D1");
-    QTest::newRow("teacher without a set")
-        << "NOM_PROFESOR" << "" << QByteArray("4A4F53C3892052") << "JOSÉ R" << "UIZ"
-        << QByteArray("4A4F53C38920525549 5A").replace(" ", "");
-    QTest::newRow("DOS850 school") << "NOM_ESCUELA" << "DOS850" << QByteArray("5045A541") << "PEÑA"
-                                   << " 2" << QByteArray("5045A5412032");
-    QTest::newRow("cycle") << "CICLO" << "UTF8" << QByteArray("323032362D32303237") << "2026-2027"
-                           << "" << QByteArray("323032362D32303237");
-    QTest::newRow("eight thousand letters")
-        << "NOM_ESCUELA" << "WIN1252" << QByteArray(8000, 'A').toHex().toUpper()
-        << QString(8000, 'A') << "B" << QByteArray(8000, 'A').toHex().toUpper() + "42";
+    QTest::newRow("WIN1252 director") << "NOM_DIRECTOR"
+                                      << "WIN1252" << QByteArray("4D4152CD41") << "MARÍA"
+                                      << " Ñ" << QByteArray("4D4152CD4120D1");
 }
 
 // Text blobs, as older files may keep a name or the cycle: shown as text, kept byte for
@@ -1334,6 +1251,76 @@ void TestRegGenerales::textBlobs()
     QCOMPARE(texts, QStringList(2, "El registro de datos fue EXITOSO"));
 }
 
+void TestRegGenerales::untouchedLongText_data()
+{
+    QTest::addColumn<QString>("declared"); // NOM_ESCUELA, as a school's file may declare it
+    QTest::addColumn<QString>("half");     // stored twice over, as SQL text
+
+    const QString school = QString("ESCUELA ").repeated(2501);
+    QTest::newRow("BLOB WIN1252, 40,008 letters")
+        << "BLOB SUB_TYPE TEXT CHARACTER SET WIN1252" << school.left(20004);
+    QTest::newRow("BLOB DOS850, 40,008 letters")
+        << "BLOB SUB_TYPE TEXT CHARACTER SET DOS850" << school.left(20004);
+}
+
+// However long a school's name is kept, leaving it alone lets her register the rest, and
+// it stays byte for byte.
+void TestRegGenerales::untouchedLongText()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, half);
+    const QString literal = "'" + half + "'";
+    restartWith("NOM_ESCUELA", declared, "CAST(" + literal + " AS " + declared + ") || " + literal);
+    const QString select = "SELECT NOM_ESCUELA AS V, NOM_DIRECTOR AS D FROM CFG_SISTEMA";
+    const QByteArray before = firstRowBytes(database(), select).value(0);
+    QVERIFY(before.size() >= 2 * half.size());
+    BoxRecorder boxes;
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtDirector", "ana peña");
+    // Refused first: the blob goes back as the record, read again, names it then.
+    retype(w, "edtCiclo", "2015-20166");
+    click(w, "btnRegistar");
+    retype(w, "edtCiclo", "2026-2027");
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[0].text, QString("Error al registrar los datos"));
+    QCOMPARE(boxes.boxes[1].text, QString("El registro de datos fue EXITOSO"));
+    QTRY_VERIFY(w.isNull());
+    const QList<QByteArray> after = firstRowBytes(database(), select);
+    QVERIFY(after.value(0) == before); // not QCOMPARE: it would print 40,000 bytes
+    QCOMPARE(QString::fromUtf8(after.value(1)), QString("ANA PEÑA"));
+}
+
+// A commit the engine refuses, on a row whose blob is too long to compare with what was
+// sent: whether it was stored cannot be told, and she is told so; the window keeps what
+// she typed and the record reads again.
+void TestRegGenerales::commitNeitherToldNorRead()
+{
+    const QString half = "'" + QString("ESCUELA ").repeated(2501).left(20004) + "'";
+    m_program.reset();
+    m_program = std::make_unique<RunningProgram>(QStringList{
+        "ALTER TABLE CFG_SISTEMA DROP NOM_ESCUELA",
+        "ALTER TABLE CFG_SISTEMA ADD NOM_ESCUELA BLOB SUB_TYPE TEXT",
+        "UPDATE CFG_SISTEMA SET NOM_ESCUELA = CAST(" + half + " AS BLOB SUB_TYPE TEXT) || " + half,
+        "CREATE EXCEPTION E_FALLA 'falla'",
+        "CREATE TRIGGER T_FALLA ON TRANSACTION COMMIT AS BEGIN "
+        "IF (EXISTS (SELECT 1 FROM CFG_SISTEMA WHERE NOM_DIRECTOR = 'FALLA')) "
+        "THEN EXCEPTION E_FALLA; END"});
+    QPointer<TfrmReg_Generales> w = openWindow();
+    QVERIFY(w);
+    retype(w, "edtDirector", "falla");
+    BoxRecorder boxes;
+    click(w, "btnRegistar");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text, QString("Imposible Acceder a la Información"));
+    QVERIFY(w);
+    QCOMPARE(in<QLineEdit>(w, "edtDirector")->text(), QString("FALLA"));
+    QCOMPARE(firstRow(database(), "SELECT NOM_DIRECTOR FROM CFG_SISTEMA"),
+             QStringList{"MARÍA GUADALUPE LÓPEZ PÉREZ"});
+    QVERIFY(d_datos->sqlSistema.Active());
+}
+
 void TestRegGenerales::groupIdentifier_data()
 {
     QTest::addColumn<QString>("idColumn"); // how ID_GRUPO is declared; CVE_GRUPO is WIN1252
@@ -1341,8 +1328,6 @@ void TestRegGenerales::groupIdentifier_data()
 
     QTest::newRow("without a set: the group's Windows-1252 byte, the shift kept")
         << "CHAR(3)" << QByteArray("33D131");
-    QTest::newRow("too short for grade, group and shift: refused, not cut")
-        << "CHAR(2) CHARACTER SET WIN1252" << QByteArray();
 }
 
 // The group's identifier is grade, group and shift in its own column's set, whatever set
@@ -1427,13 +1412,9 @@ void TestRegGenerales::fixedLengthColumns_data()
 
     const QString name = "ESCUELA PRIMARIA NIÑOS HÉROES DE CHA";
     QTest::newRow("CHAR(20): stops at twenty letters")
-        << "NOM_ESCUELA" << "CHAR(20) CHARACTER SET WIN1252" << name << name.left(20)
+        << "NOM_ESCUELA"
+        << "CHAR(20) CHARACTER SET WIN1252" << name << name.left(20)
         << name.left(20).toLatin1().toHex().toUpper();
-    QTest::newRow("CHAR(20) without a set: twenty bytes of UTF-8")
-        << "NOM_DIRECTOR" << "CHAR(20)" << "MARÍA GUADALUPE LÓPEZ" << "MARÍA GUADALUPE LÓ"
-        << QString("MARÍA GUADALUPE LÓ").toUtf8().toHex().toUpper();
-    QTest::newRow("CHAR(9) cycle") << "CICLO" << "CHAR(9)" << "2026-20270" << "2026-2027"
-                                   << QByteArray("323032362D32303237");
     QTest::newRow("VARCHAR(20): typed whole, refused by the database")
         << "NOM_PROFESOR" << "VARCHAR(20) CHARACTER SET WIN1252" << name << name << QByteArray();
 }

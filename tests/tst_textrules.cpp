@@ -1,4 +1,5 @@
 #include "controls.h"
+#include "groupidentifier.h"
 #include "listitem.h"
 
 #include <QLineEdit>
@@ -20,7 +21,11 @@ private slots:
     void paste();
     void byteLimitWithPadding_data();
     void byteLimitWithPadding();
+    void groupIdentifier_data();
+    void groupIdentifier();
 };
+
+Q_DECLARE_METATYPE(GroupPart)
 
 void TestTextRules::listItemNamed_data()
 {
@@ -174,6 +179,41 @@ void TestTextRules::paste()
     QGuiApplication::clipboard()->setText(pasted);
     edit.paste();
     QTEST(edit.text(), "after");
+}
+
+void TestTextRules::groupIdentifier_data()
+{
+    QTest::addColumn<GroupPart>("grado");
+    QTest::addColumn<GroupPart>("grupo");
+    QTest::addColumn<GroupPart>("turno");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<bool>("asHeld"); // the record's own goes back
+
+    const GroupPart picked3{"3", false, true}, loaded3{"3", false, false};
+    const GroupPart keptGrade{"7", true, false}, keptShift{"0", true, false};
+    const GroupPart b{"B", false, false}, typedC{"C", false, true};
+    const GroupPart picked2{"2", false, true}, loaded1{"1", false, false};
+    QTest::newRow("items picked") << picked3 << b << picked2 << "3B2" << false;
+    QTest::newRow("items as loaded: made anew from them")
+        << loaded3 << b << loaded1 << "3B1" << false;
+    QTest::newRow("no grade selected")
+        << GroupPart{"0", false, true} << b << loaded1 << "0B1" << false;
+    QTest::newRow("a kept grade left alone") << keptGrade << b << loaded1 << "7B1" << true;
+    QTest::newRow("a kept shift left alone") << loaded3 << b << keptShift << "3B0" << true;
+    QTest::newRow("both kept, both left alone") << keptGrade << b << keptShift << "7B0" << true;
+    QTest::newRow("a kept grade, the group changed")
+        << keptGrade << typedC << loaded1 << "7C1" << false;
+    QTest::newRow("a kept grade, the shift picked") << keptGrade << b << picked2 << "7B2" << false;
+    QTest::newRow("a kept shift, the grade picked") << picked3 << b << keptShift << "3B0" << false;
+}
+
+void TestTextRules::groupIdentifier()
+{
+    QFETCH(GroupPart, grado);
+    QFETCH(GroupPart, grupo);
+    QFETCH(GroupPart, turno);
+    QTEST(::groupIdentifier(grado, grupo, turno), "identifier");
+    QTEST(identifierAsHeld(grado, grupo, turno), "asHeld");
 }
 
 QTEST_MAIN(TestTextRules)

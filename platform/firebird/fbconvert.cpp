@@ -112,6 +112,12 @@ void toParameter(XSQLVAR &var, const Param &param, const loc::FormatSettings &fo
         *var.sqlind = -1;
         var.sqltype = short(type | 1);
         buf = QByteArray(std::max<int>(var.sqllen, 8) + 2, '\0');
+    } else if (type == SQL_BLOB && !param.blobId().isEmpty()) {
+        // A blob that goes back as it was: the engine copies it, whatever its length, where
+        // its text could not go as a parameter's (32,765 bytes at most).
+        buf = param.blobId();
+        var.sqltype = SQL_BLOB | 1;
+        var.sqllen = short(buf.size());
     } else if ((type == SQL_TEXT || type == SQL_VARYING || type == SQL_BLOB) && !param.dateTime()) {
         // A blob takes text, which the engine stores in the blob's own set: the set of a text
         // blob stands where a text column's subtype does; any other blob takes bytes.

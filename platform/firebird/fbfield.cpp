@@ -79,6 +79,16 @@ bool Field::fixedLength() const
     return c && text::stopsAtSize(c->type);
 }
 
+Field::Unit Field::counts() const
+{
+    return text::countsBytes(characterSet()) ? Unit::Utf8Bytes : Unit::Characters;
+}
+
+bool Field::holds(const QString &text) const
+{
+    return !m_query.m_database || m_query.m_database->holds(text, characterSet());
+}
+
 QString Field::Text() const
 {
     return AsString();

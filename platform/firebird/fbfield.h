@@ -41,6 +41,13 @@ public:
     // Whether it is a CHAR column, which cuts what is longer than it holds
     // (fb::text::stopsAtSize).
     bool fixedLength() const;
+    // What capacity() counts, and so what an edit of the column must count to stop where it
+    // does: bytes of UTF-8 for a column without a set (or while unbound), else characters.
+    enum class Unit { Utf8Bytes, Characters };
+    Unit counts() const;
+    // Whether the column can hold every letter of the text: a capital its set lacks would
+    // make the field impossible to register (Connection::holds).
+    bool holds(const QString &text) const;
     // The editing text; for a date, the short date and the long time when not midnight.
     QString Text() const;
     // Null reads as 0, except that a string field's text must be a decimal integer.

@@ -1,6 +1,7 @@
 #include "fbparam.h"
 #include "fbcharset.h"
 #include "fbquery.h"
+#include "fbtext.h"
 
 namespace fb {
 
@@ -11,8 +12,18 @@ void Param::AssignField(const Field &field)
     else if (const auto *c = field.m_query.column(field.m_column);
              c->type == SQL_TIMESTAMP || c->type == SQL_TYPE_DATE)
         setAsDateTime(*field.AsDateTime());
-    else
+    else {
         setAsBytes(field.AsBytes(), field.characterSet());
+        m_blob = c->blobId;
+    }
+}
+
+void Param::setAsTextFor(const QString &text, const Field &column)
+{
+    if (charset::holdsBytes(column.characterSet()))
+        setAsBytes(text::setlessBytes(text, column.capacity()), column.characterSet());
+    else
+        setAsString(text);
 }
 
 QString Param::AsString() const

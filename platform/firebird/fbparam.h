@@ -15,7 +15,8 @@ class Field;
 // statement runs: text by the rules of fbtext.h (the set it goes in, CHAR cut, VARCHAR
 // whole), integers read as decimal, dates read with the connection's format settings.
 // Empty text stays empty text, never null. A value taken from a field (AssignField) goes
-// back exactly: its bytes in their character set, its date and time, or null.
+// back exactly: its bytes in their character set (a blob as the blob it is), its date and
+// time, or null.
 class Param
 {
 public:
@@ -32,20 +33,26 @@ public:
         m_charset = charset;
         m_null = false;
         m_dateTime.reset();
+        m_blob.clear();
     }
     void setAsDateTime(const loc::DateTimeValue &value)
     {
         m_value.clear();
         m_null = false;
         m_dateTime = value;
+        m_blob.clear();
     }
     void Clear()
     {
         m_value.clear();
         m_null = true;
         m_dateTime.reset();
+        m_blob.clear();
     }
     void AssignField(const Field &field);
+    // Text the program makes for the column (the group's identifier): her own text, except
+    // that a column without a set takes it as fb::text::setlessBytes spells it.
+    void setAsTextFor(const QString &text, const Field &column);
     // A value made from others is refused, never cut, where its CHAR column is too short.
     void setWhole(bool whole) { m_whole = whole; }
     bool whole() const { return m_whole; }
@@ -55,6 +62,9 @@ public:
     const QByteArray &bytes() const { return m_value; }
     int charset() const { return m_charset; }
     const std::optional<loc::DateTimeValue> &dateTime() const { return m_dateTime; }
+    // The id of the blob a value taken from a blob field was read from; empty otherwise.
+    // Valid in the transaction that read it, whose snapshot keeps that blob.
+    const QByteArray &blobId() const { return m_blob; }
 
 private:
     QString m_name;
@@ -62,6 +72,7 @@ private:
     int m_charset = Text;
     bool m_null = true;
     std::optional<loc::DateTimeValue> m_dateTime; // set: a date and time, not text
+    QByteArray m_blob;
     bool m_whole = false;
 };
 

@@ -82,6 +82,14 @@ Param &Query::ParamByName(const QString &name)
     throw Error("parameter \"" + name.toStdString() + "\" not found");
 }
 
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const Param &p : m_params)
+        names << p.Name();
+    return names;
+}
+
 Field *Query::FindField(const QString &name) const
 {
     for (Field *f : m_fields)
@@ -313,6 +321,7 @@ void Query::fetchFirstRow()
                 if (!c.isNull) {
                     ISC_QUAD id;
                     std::memcpy(&id, out[i].constData(), sizeof id);
+                    c.blobId = out[i].left(sizeof id);
                     c.data = readBlob(api, m_database->handle(), m_transaction->handle(), id);
                 }
             } else if (c.isText()) {

@@ -33,6 +33,8 @@ public:
     QString SQL() const { return m_sql; }
 
     Param &ParamByName(const QString &name);
+    // The names of the statement's parameters, each once, in the order the text names them.
+    QStringList paramNames() const;
 
     void Open();
     void Close();
@@ -62,6 +64,7 @@ private:
         short charset = 0; // of a text column
         bool isNull = true;
         QByteArray data;
+        QByteArray blobId; // of a blob, as the row named it
         // A text blob's data is its whole content, as stored.
         bool isText() const
         {
