@@ -1,12 +1,12 @@
 #include "startup.h"
 
-#include "accessibility.h"
-#include "controls.h"
-#include "firstwindow.h"
-#include "messagebox.h"
-#include "termination.h"
-#include "u_datos.h"
-#include "u_principal.h"
+#include "app/termination.h"
+#include "app/u_principal.h"
+#include "data/u_datos.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/firstwindow.h"
 
 #include <QAccessible>
 #include <QEvent>

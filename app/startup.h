@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formatsettings.h"
+#include "platform/locale/formatsettings.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
 #include "u_principal.h"
 #include "ui_u_principal.h"
 
-#include "accessibility.h"
-#include "controls.h"
-#include "fonts.h"
-#include "messagebox.h"
-#include "u_datos.h"
-#include "u_reg_alumnos.h"
-#include "u_reg_datos_generales.h"
+#include "data/u_datos.h"
+#include "forms/u_reg_alumnos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

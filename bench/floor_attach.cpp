@@ -1,7 +1,7 @@
 // Floor for the start-up benchmark: the least the client library does to attach to the
 // database beside the program and read the configuration row. Prints READ and ends.
 
-#include "fbquery.h"
+#include "platform/firebird/fbquery.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // that paints one label, without Qt's look at the graphics card, as the program makes its
 // windows. Prints PAINTED and ends at once when the label paints.
 
-#include "firstwindow.h"
+#include "platform/widgets/firstwindow.h"
 
 #include <QApplication>
 #include <QLabel>

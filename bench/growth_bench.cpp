@@ -3,12 +3,12 @@
 // 1,000 times (or as many as the first argument says). Every 100 it prints the resident
 // memory and the time per registration, each against the first hundred's.
 
-#include "messagebox.h"
-#include "sampledb.h"
-#include "startup.h"
-#include "u_datos.h"
-#include "u_principal.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "data/u_datos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/messages/messagebox.h"
+#include "tools/sampledb.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -5,14 +5,14 @@
 //
 // Usage: registration_bench [RUNS]   (default 30)
 
-#include "fbquery.h"
-#include "messagebox.h"
-#include "sampledb.h"
-#include "startup.h"
-#include "stats.h"
-#include "u_datos.h"
-#include "u_principal.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "bench/stats.h"
+#include "data/u_datos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/messages/messagebox.h"
+#include "tools/sampledb.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

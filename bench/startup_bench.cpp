@@ -13,8 +13,8 @@
 // system the program also starts on a school's older file, which Firebird 2.5 opens,
 // compared run by run with the start on a Firebird 3 file.
 
-#include "sampledb.h"
-#include "stats.h"
+#include "bench/stats.h"
+#include "tools/sampledb.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The program's own start-up, for the start-up benchmark: it prints PAINTED and ends at
 // once when the main window has painted the school name, which is when a teacher sees it.
 
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "u_datos.h"
 
-#include "failurelog.h"
-#include "fbclientlibrary.h"
-#include "inifile.h"
-#include "messagebox.h"
-#include "programfolder.h"
+#include "platform/files/programfolder.h"
+#include "platform/firebird/fbclientlibrary.h"
+#include "platform/ini/inifile.h"
+#include "platform/log/failurelog.h"
+#include "platform/messages/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

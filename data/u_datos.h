@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fbquery.h"
-#include "formatsettings.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/locale/formatsettings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fbquery.h"
+#include "platform/firebird/fbquery.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "u_reg_alumnos.h"
 #include "ui_u_reg_alumnos.h"
 
-#include "accessibility.h"
-#include "controls.h"
-#include "framewindow.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/framewindow.h"
 
 TfrmReg_Alumnos *frmReg_Alumnos = nullptr;
 

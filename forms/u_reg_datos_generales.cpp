@@ -1,14 +1,14 @@
 #include "u_reg_datos_generales.h"
 #include "ui_u_reg_datos_generales.h"
 
-#include "accessibility.h"
-#include "controls.h"
-#include "fonts.h"
-#include "framewindow.h"
-#include "groupidentifier.h"
-#include "listitem.h"
-#include "messagebox.h"
-#include "u_datos.h"
+#include "data/u_datos.h"
+#include "forms/groupidentifier.h"
+#include "forms/listitem.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/framewindow.h"
 
 TfrmReg_Generales *frmReg_Generales = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fbquery.h"
-#include "loadedvalue.h"
+#include "forms/loadedvalue.h"
+#include "platform/firebird/fbquery.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "sampledb.h"
-#include "testsupport.h"
-#include "u_datos.h"
+#include "data/u_datos.h"
+#include "tests/util/testsupport.h"
+#include "tools/sampledb.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "controls.h"
-#include "dateedit.h"
-#include "datetimetext.h"
-#include "groupidentifier.h"
-#include "loadedvalue.h"
-#include "sampledb.h"
-#include "testsupport.h"
-#include "u_datos.h"
+#include "data/u_datos.h"
+#include "forms/groupidentifier.h"
+#include "forms/loadedvalue.h"
+#include "platform/locale/datetimetext.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/dateedit.h"
+#include "tests/util/testsupport.h"
+#include "tools/sampledb.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "controls.h"
-#include "groupidentifier.h"
-#include "listitem.h"
+#include "forms/groupidentifier.h"
+#include "forms/listitem.h"
+#include "platform/widgets/controls.h"
 
 #include <QLineEdit>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // makedb --ddl prints the configuration table's CREATE TABLE, for databases made by other
 // tools.
 
-#include "sampledb.h"
+#include "tools/sampledb.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

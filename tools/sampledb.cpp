@@ -1,6 +1,6 @@
 #include "sampledb.h"
 
-#include "fbquery.h"
+#include "platform/firebird/fbquery.h"
 
 namespace sampledb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fbengine.h"
+#include "platform/firebird/fbengine.h"
 
 #include <QByteArray>
 #include <QString>

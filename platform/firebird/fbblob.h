@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fbclientlibrary.h"
+#include "platform/firebird/fbclientlibrary.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "fbclientlibrary.h"
-#include "fbenvironment.h"
-#include "fbfilename.h"
+#include "platform/firebird/fbenvironment.h"
+#include "platform/firebird/fbfilename.h"
 
-#include "programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fbengine.h"
-#include "fbentrypoints.h"
-#include "fberror.h"
+#include "platform/firebird/fbengine.h"
+#include "platform/firebird/fbentrypoints.h"
+#include "platform/firebird/fberror.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "fbconnection.h"
-#include "fbenvironment.h"
-#include "fbinfo.h"
-#include "fbquery.h"
-#include "fbtransliteration.h"
+#include "platform/firebird/fbenvironment.h"
+#include "platform/firebird/fbinfo.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/firebird/fbtransliteration.h"
 
 #include <QDir>
 #include <QFile>

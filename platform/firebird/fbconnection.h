@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fbclientlibrary.h"
-#include "fbfilelock.h"
-#include "formatsettings.h"
+#include "platform/firebird/fbclientlibrary.h"
+#include "platform/firebird/fbfilelock.h"
+#include "platform/locale/formatsettings.h"
 
 #include <QByteArray>
 #include <QList>

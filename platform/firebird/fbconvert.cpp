@@ -1,8 +1,8 @@
 #include "fbconvert.h"
 
-#include "fbcharset.h"
-#include "fbquery.h"
-#include "fbtext.h"
+#include "platform/firebird/fbcharset.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/firebird/fbtext.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datetimetext.h"
-#include "fberror.h"
-#include "formatsettings.h"
+#include "platform/firebird/fberror.h"
+#include "platform/locale/datetimetext.h"
+#include "platform/locale/formatsettings.h"
 
 #include <QByteArray>
 #include <QString>

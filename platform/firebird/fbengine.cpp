@@ -1,5 +1,5 @@
 #include "fbengine.h"
-#include "fberror.h"
+#include "platform/firebird/fberror.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 #include "fbenvironment.h"
-#include "fbclientlibrary.h"
+#include "platform/firebird/fbclientlibrary.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "fberror.h"
-#include "fbclientlibrary.h"
+#include "platform/firebird/fbclientlibrary.h"
 
 #include <ibase.h>
 

@@ -1,8 +1,8 @@
 #include "fbfield.h"
-#include "fbcharset.h"
-#include "fbconvert.h"
-#include "fbquery.h"
-#include "fbtext.h"
+#include "platform/firebird/fbcharset.h"
+#include "platform/firebird/fbconvert.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/firebird/fbtext.h"
 
 #include <climits>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datetimetext.h"
+#include "platform/locale/datetimetext.h"
 
 #include <QString>
 

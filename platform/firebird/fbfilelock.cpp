@@ -1,5 +1,5 @@
 #include "fbfilelock.h"
-#include "fberror.h"
+#include "platform/firebird/fberror.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "fbquery.h"
-#include "fbblob.h"
-#include "fbcharset.h"
-#include "fbconvert.h"
-#include "fbinfo.h"
+#include "platform/firebird/fbblob.h"
+#include "platform/firebird/fbcharset.h"
+#include "platform/firebird/fbconvert.h"
+#include "platform/firebird/fbinfo.h"
 
 #include <cstring>
 

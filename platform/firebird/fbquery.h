@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fbconnection.h"
-#include "fbfield.h"
-#include "fbparam.h"
-#include "fbsqlparams.h"
+#include "platform/firebird/fbconnection.h"
+#include "platform/firebird/fbfield.h"
+#include "platform/firebird/fbparam.h"
+#include "platform/firebird/fbsqlparams.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "fbtext.h"
 
-#include "fbcharset.h"
+#include "platform/firebird/fbcharset.h"
 
 #include <ibase.h>
 

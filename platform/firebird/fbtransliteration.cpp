@@ -1,7 +1,7 @@
 #include "fbtransliteration.h"
-#include "fbcharset.h"
-#include "fbquery.h"
-#include "fbtext.h"
+#include "platform/firebird/fbcharset.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/firebird/fbtext.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fbconnection.h"
+#include "platform/firebird/fbconnection.h"
 
 #include <QHash>
 #include <QPair>

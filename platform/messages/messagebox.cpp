@@ -1,6 +1,6 @@
 #include "messagebox.h"
 
-#include "failurelog.h"
+#include "platform/log/failurelog.h"
 
 #include <QApplication>
 

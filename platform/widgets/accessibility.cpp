@@ -1,7 +1,7 @@
 #include "accessibility.h"
-#include "accessibility_p.h"
+#include "platform/widgets/accessibility_p.h"
 
-#include "dbgrid.h"
+#include "platform/widgets/dbgrid.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

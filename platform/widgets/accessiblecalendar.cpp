@@ -1,5 +1,5 @@
-#include "accessibility.h"
-#include "accessibility_p.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/accessibility_p.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 QString cleanText(const QString &text)
 {

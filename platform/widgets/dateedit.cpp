@@ -1,7 +1,7 @@
 #include "dateedit.h"
 
-#include "datetimetext.h"
-#include "monthcalendar.h"
+#include "platform/locale/datetimetext.h"
+#include "platform/widgets/monthcalendar.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

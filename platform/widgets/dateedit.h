@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datetimetext.h"
-#include "formatsettings.h"
+#include "platform/locale/datetimetext.h"
+#include "platform/locale/formatsettings.h"
 
 #include <QDate>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "monthcalendar.h"
 
-#include "accessibility.h"
+#include "platform/widgets/accessibility.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

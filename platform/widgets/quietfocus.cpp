@@ -1,4 +1,4 @@
-#include "accessibility_p.h"
+#include "platform/widgets/accessibility_p.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -3,7 +3,7 @@
 // separators the same for date and time or not, literal text, month names, AM/PM), every
 // date and time written reads back as itself.
 
-#include "datetimetext.h"
+#include "platform/locale/datetimetext.h"
 
 #include <QLocale>
 

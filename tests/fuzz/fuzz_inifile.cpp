@@ -1,7 +1,7 @@
 // The INI reader against a small model of its reading rules, written apart from it.
 // Input: "section\0key\0content", or just content (section PRINCIPAL, key PASSWORD).
 
-#include "inifile.h"
+#include "platform/ini/inifile.h"
 
 #include <cstddef>
 #include <cstdint>

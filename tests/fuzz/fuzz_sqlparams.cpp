@@ -1,7 +1,7 @@
 // The named-parameter scanner: every marker it takes out is a whole name, and what it
 // gives the engine is the text less exactly those names.
 
-#include "fbsqlparams.h"
+#include "platform/firebird/fbsqlparams.h"
 
 #include <cstddef>
 #include <cstdint>

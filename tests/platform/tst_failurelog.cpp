@@ -1,4 +1,4 @@
-#include "failurelog.h"
+#include "platform/log/failurelog.h"
 
 #include <QDir>
 #include <QFile>

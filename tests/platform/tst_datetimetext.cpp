@@ -1,4 +1,4 @@
-#include "datetimetext.h"
+#include "platform/locale/datetimetext.h"
 
 #include <QFile>
 #include <QFileInfo>

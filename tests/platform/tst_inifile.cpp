@@ -1,4 +1,4 @@
-#include "inifile.h"
+#include "platform/ini/inifile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "sampledb.h"
-#include "testsupport.h"
+#include "tests/util/testsupport.h"
+#include "tools/sampledb.h"
 
 #include <QFile>
 #include <QProcess>

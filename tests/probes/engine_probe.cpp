@@ -3,8 +3,8 @@
 // on its command line appears, then reads the record again and ends. Each step is written
 // to the file named first: "attached SCHOOL", "read again SCHOOL", "box TEXT" for a
 // failure, "ended CODE".
-#include "messagebox.h"
-#include "u_datos.h"
+#include "data/u_datos.h"
+#include "platform/messages/messagebox.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

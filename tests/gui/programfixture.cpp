@@ -1,9 +1,9 @@
 #include "programfixture.h"
 
-#include "sampledb.h"
-#include "startup.h"
-#include "u_datos.h"
-#include "u_principal.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "data/u_datos.h"
+#include "tools/sampledb.h"
 
 #include <QPushButton>
 #include <QTest>

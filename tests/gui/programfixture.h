@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formatsettings.h"
-#include "testsupport.h"
+#include "platform/locale/formatsettings.h"
+#include "tests/util/testsupport.h"
 
 #include <QRect>
 

@@ -1,10 +1,10 @@
-#include "fbenvironment.h"
-#include "fbfilename.h"
-#include "fbinfo.h"
-#include "fbquery.h"
-#include "fbsqlparams.h"
-#include "sampledb.h"
-#include "testsupport.h"
+#include "platform/firebird/fbenvironment.h"
+#include "platform/firebird/fbfilename.h"
+#include "platform/firebird/fbinfo.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/firebird/fbsqlparams.h"
+#include "tests/util/testsupport.h"
+#include "tools/sampledb.h"
 
 #include <QDir>
 #include <QFileInfo>

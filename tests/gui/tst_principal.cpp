@@ -1,7 +1,7 @@
-#include "messagebox.h"
-#include "programfixture.h"
-#include "startup.h"
-#include "u_principal.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "platform/messages/messagebox.h"
+#include "tests/gui/programfixture.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,12 +4,12 @@
 //
 // Usage: crash_driver FOLDER   (FOLDER holds KUVENTA20.GDB). Prints READY once running.
 
-#include "dateedit.h"
-#include "messagebox.h"
-#include "startup.h"
-#include "u_datos.h"
-#include "u_principal.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "data/u_datos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/dateedit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

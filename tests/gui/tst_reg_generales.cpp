@@ -1,12 +1,12 @@
-#include "dateedit.h"
-#include "datetimetext.h"
-#include "monthcalendar.h"
-#include "programfixture.h"
-#include "sampledb.h"
-#include "startup.h"
-#include "u_datos.h"
-#include "u_principal.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "data/u_datos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/locale/datetimetext.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/monthcalendar.h"
+#include "tests/gui/programfixture.h"
+#include "tools/sampledb.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "fbconnection.h"
-#include "sampledb.h"
-#include "testsupport.h"
+#include "platform/firebird/fbconnection.h"
+#include "tests/util/testsupport.h"
+#include "tools/sampledb.h"
 
 #include <QDir>
 #include <QFile>

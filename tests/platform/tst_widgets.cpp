@@ -1,9 +1,9 @@
-#include "accessibility.h"
-#include "dateedit.h"
-#include "formatsettings.h"
-#include "messagebox.h"
-#include "monthcalendar.h"
-#include "testsupport.h"
+#include "platform/locale/formatsettings.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/accessibility.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/monthcalendar.h"
+#include "tests/util/testsupport.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -7,7 +7,7 @@
 //  - every event Qt raises: `event focus Edit "Grado" value="3-Tercero"`.
 // Loaded by the program alone (WINEDLLOVERRIDES=uiautomationcore=n), never shipped.
 
-#include "uia_walk.h"
+#include "tests/probes/uia_walk.h"
 
 #include <windows.h>
 #include <ole2.h>

@@ -3,7 +3,7 @@
 // should the event loop still get back before Windows ends the process. "ready" comes
 // first, once the event loop runs, so that the session is not ended before the probe can
 // hear it.
-#include "termination.h"
+#include "app/termination.h"
 
 #include <QApplication>
 #include <QFile>

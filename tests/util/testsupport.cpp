@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
-#include "fbquery.h"
-#include "messagebox.h"
-#include "sampledb.h"
+#include "platform/firebird/fbquery.h"
+#include "platform/messages/messagebox.h"
+#include "tools/sampledb.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "dbgrid.h"
-#include "programfixture.h"
-#include "startup.h"
-#include "u_principal.h"
-#include "u_reg_alumnos.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "forms/u_reg_alumnos.h"
+#include "platform/widgets/dbgrid.h"
+#include "tests/gui/programfixture.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
-#include "dateedit.h"
-#include "formatsettings.h"
-#include "monthcalendar.h"
-#include "programfixture.h"
-#include "startup.h"
-#include "u_principal.h"
-#include "u_reg_alumnos.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/u_principal.h"
+#include "forms/u_reg_alumnos.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/locale/formatsettings.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/monthcalendar.h"
+#include "tests/gui/programfixture.h"
 
 #include <QAccessible>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
-#include "fbcharset.h"
-#include "fbconvert.h"
-#include "fbquery.h"
+#include "platform/firebird/fbcharset.h"
+#include "platform/firebird/fbconvert.h"
+#include "platform/firebird/fbquery.h"
 
 #include <QTest>
 

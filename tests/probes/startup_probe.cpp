@@ -9,13 +9,13 @@
 // the main window closes; with --signals it says, before each box and on the showing of the
 // main window, whether a termination signal still reaches the program's own handler.
 
-#include "dateedit.h"
-#include "messagebox.h"
-#include "monthcalendar.h"
-#include "startup.h"
-#include "termination.h"
-#include "u_principal.h"
-#include "u_reg_datos_generales.h"
+#include "app/startup.h"
+#include "app/termination.h"
+#include "app/u_principal.h"
+#include "forms/u_reg_datos_generales.h"
+#include "platform/messages/messagebox.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/monthcalendar.h"
 
 #include <QApplication>
 #include <QEvent>
