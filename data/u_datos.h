@@ -76,7 +76,7 @@ private:
     void undo(fb::Query &update, const std::exception &failure);
     Written storedAsSent(fb::Query &update);
 
-    QString m_programFolder; // with its trailing separator
+    QString m_programFolder; // with its trailing separator; empty when it cannot be named
     bool m_connectionLost = false;
     std::future<void> m_connecting;
 

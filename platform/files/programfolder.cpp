@@ -1,28 +1,39 @@
 #include "programfolder.h"
 
-#include <QCoreApplication>
-#include <QFile>
-
 #ifdef Q_OS_WIN
 #include <QFileInfo>
 
 #include <string>
 #include <windows.h>
 #else
+#include <QCoreApplication>
+#include <QFile>
+
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace files {
 
+namespace {
+
+#ifdef Q_OS_WIN
+QString findProgramFolder()
+{
+    // Asked of Windows, not of Qt, which knows it only once the application object exists.
+    std::wstring exe(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, exe.data(), DWORD(exe.size()));
+    if (length == 0 || length >= exe.size())
+        return {};
+    return QFileInfo(QString::fromWCharArray(exe.data(), int(length))).absolutePath();
+}
+#else
+// A name for the folder whose name is these bytes: the name itself when it is text, else
+// one through a handle held open for the life of the process; empty when the folder cannot
+// be opened.
 QString reachableFolder(const QByteArray &nativeName)
 {
-    if (nativeName.isEmpty())
-        return {};
     const QString name = QFile::decodeName(nativeName);
-#ifdef Q_OS_WIN
-    return name;
-#else
     if (QFile::encodeName(name) == nativeName)
         return name;
     // The kernel's link to an open folder leads to it by its bytes, for Qt, the engine and
@@ -31,21 +42,10 @@ QString reachableFolder(const QByteArray &nativeName)
     if (fd < 0)
         return {};
     return QStringLiteral("/proc/self/fd/%1").arg(fd);
-#endif
 }
-
-namespace {
 
 QString findProgramFolder()
 {
-#ifdef Q_OS_WIN
-    // Asked of Windows, not of Qt, which knows it only once the application object exists.
-    std::wstring exe(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, exe.data(), DWORD(exe.size()));
-    if (length == 0 || length >= exe.size())
-        return {};
-    return QFileInfo(QString::fromWCharArray(exe.data(), int(length))).absolutePath();
-#else
     QByteArray exe(4096, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", exe.data(), size_t(exe.size()));
     if (length <= 0 || length >= exe.size())
@@ -55,8 +55,8 @@ QString findProgramFolder()
     if (slash < 0)
         return {};
     return reachableFolder(slash == 0 ? QByteArray("/") : exe.left(slash));
-#endif
 }
+#endif
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 // Where the running program's own files are, under a name every file call of this process
@@ -11,10 +10,5 @@ namespace files {
 // The executable's folder, without a trailing separator; empty when it cannot be named,
 // and then no other folder stands in for it.
 QString programFolder();
-
-// A name for the folder whose name is these bytes: the name itself when it is text, else
-// one through a handle held open for the life of the process. Empty when the folder cannot
-// be opened.
-QString reachableFolder(const QByteArray &nativeName);
 
 } // namespace files

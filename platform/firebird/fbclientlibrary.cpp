@@ -69,8 +69,7 @@ QByteArray ClientLibrary::engineFileName(const QString &path)
 {
 #ifdef Q_OS_WIN
     // The engine opens files and reads its folders from the environment in the ANSI code
-    // page. A path with letters that code page lacks goes by its short (8.3) name, which
-    // has none.
+    // page; short (8.3) names have no letters outside it.
     return nameInCodePage(QDir::toNativeSeparators(path), ansi, [](const QString &native) {
         std::wstring shortName(MAX_PATH, L'\0');
         const DWORD length =

@@ -41,9 +41,9 @@ public:
     // folder itself; empty when neither has them. Firebird 2.5's are beside its library.
     static QString engineRoot(const QString &folder, Engine engine = Engine::Firebird3);
 
-    // The bytes by which the engine finds an existing file or folder: on Windows in the ANSI
-    // code page, by the short (8.3) name when that code page lacks a letter of the long
-    // one, empty when neither can name it; elsewhere the file system's own encoding.
+    // The bytes by which the engine finds a file or folder: on Windows as nameInCodePage()
+    // gives them (empty when nothing names it safely); elsewhere the file system's own
+    // encoding.
     static QByteArray engineFileName(const QString &path);
 
     const QString &fileName() const { return m_fileName; }

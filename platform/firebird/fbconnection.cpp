@@ -5,8 +5,6 @@
 #include "platform/firebird/fbtransliteration.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -118,7 +116,8 @@ void Connection::CreateDatabase(const QString &path, const QByteArray &user,
 {
     auto client = ClientLibrary::load(programFolder, engine);
     auto quoted = [](QByteArray s) { return "'" + s.replace('\'', "''") + "'"; };
-    QByteArray sql = "CREATE DATABASE " + quoted(nameForEngine(path, "creating")) + " USER " + quoted(user);
+    QByteArray sql =
+        "CREATE DATABASE " + quoted(nameForEngine(path, "creating")) + " USER " + quoted(user);
     if (!password.isEmpty())
         sql += " PASSWORD " + quoted(password);
     sql += " PAGE_SIZE 8192";
